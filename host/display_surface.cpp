@@ -1,0 +1,36 @@
+#include "host/host.h"
+
+DisplaySurface open_display_surface() {
+    static const PIXELFORMATDESCRIPTOR request = {
+        sizeof(PIXELFORMATDESCRIPTOR),
+        1,
+        PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
+        PFD_TYPE_RGBA,
+        32,                    // cColorBits
+        0, 0, 0, 0, 0, 0,      // no per-channel sizes
+        0, 0,                  // no alpha
+        0, 0, 0, 0, 0,         // no accumulation buffer
+        32,                    // cDepthBits
+        0,                     // no stencil
+        0,                     // no auxiliary buffers
+        PFD_MAIN_PLANE,
+        0,
+        0,                     // dwLayerMask: main layer
+        0,
+        0,
+    };
+
+    DisplaySurface surface;
+    // "edit" is a predefined system class: no class to register and no window
+    // procedure of our own. Maximised, the window covers the screen; 1024x768
+    // at the origin is only its normal placement, which is never restored.
+    surface.window = CreateWindowExA(0, "edit", nullptr, WS_POPUP | WS_VISIBLE | WS_MAXIMIZE,
+                                     0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+    surface.device_context = GetDC(surface.window);
+    const int format = ChoosePixelFormat(surface.device_context, &request);
+    SetPixelFormat(surface.device_context, format, &request);
+    HGLRC context = wglCreateContext(surface.device_context);
+    wglMakeCurrent(surface.device_context, context);
+    ShowCursor(FALSE);
+    return surface;
+}

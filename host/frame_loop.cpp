@@ -1,0 +1,46 @@
+#include "host/gl_entry.h"
+#include "host/host.h"
+
+namespace {
+
+// One quadrilateral over the whole viewport, counter-clockwise.
+const GLfloat quad[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+
+}  // namespace
+
+void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
+                    int16_t speed_factor) {
+    EffectClock clock = {0, 0, 0, 0.0f};
+    start(clock);
+    gl_entry<PFNGLUSEPROGRAMPROC>("glUseProgram")(shader.program);
+    // The window sits at the screen origin, so its right and bottom edges are
+    // the drawable's width and height. Read once: the window never changes.
+    RECT window_rect;
+    GetWindowRect(surface.window, &window_rect);
+
+    do {
+        shader.glUniform1f(shader.location_b, static_cast<GLfloat>(window_rect.right));
+        shader.glUniform1f(shader.location_c, static_cast<GLfloat>(window_rect.bottom));
+        glBegin(GL_QUADS);
+        glVertex2fv(quad[0]);
+        glVertex2fv(quad[1]);
+        glVertex2fv(quad[2]);
+        glVertex2fv(quad[3]);
+        glEnd();
+        // The new time reaches the next frame's draw: each frame shows the
+        // time of the one before, and the first frame shows a = 0.
+        advance(clock, speed_factor);
+        shader.glUniform1f(shader.location_a, clock.effect_time);
+        SwapBuffers(surface.device_context);
+    } while (GetAsyncKeyState(VK_ESCAPE) == 0);
+
+    gl_entry<PFNGLDELETESHADERPROC>("glDeleteShader")(shader.fragment_shader);
+    gl_entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram")(shader.program);
+    ExitProcess(0);
+}
+
+void run_host(const EffectRecord& record) {
+    const DisplaySurface surface = open_display_surface();
+    const ShaderProgram shader = build_shader_program(record.source_text);
+    run_frame_loop(surface, shader, record.speed_factor);
+}

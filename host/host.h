@@ -1,0 +1,43 @@
+#pragma once
+
+#include "effects/effect_record.h"
+#include "host/platform.h"
+
+// The full-screen window with a double-buffered OpenGL surface whose
+// rendering context is current on the calling thread.
+struct DisplaySurface {
+    HWND window;
+    HDC device_context;
+};
+
+// The effect's program: the fragment shader alone, linked, with the locations
+// of the uniforms "a", "b" and "c" and the entry point that sets them.
+struct ShaderProgram {
+    GLuint program;
+    GLuint fragment_shader;
+    GLint location_a;
+    GLint location_b;
+    GLint location_c;
+    PFNGLUNIFORM1FPROC glUniform1f;
+};
+
+// Wall-clock time turned into effect time. effect_time starts at 0 and is
+// never reset; each advance adds the elapsed counter ticks scaled by the
+// program's speed factor.
+struct EffectClock {
+    LONGLONG frequency;
+    LONGLONG previous_count;
+    LONGLONG current_count;
+    float effect_time;
+};
+
+DisplaySurface open_display_surface();
+ShaderProgram build_shader_program(const char* source_text);
+void start(EffectClock& clock);
+void advance(EffectClock& clock, int16_t speed_factor);
+[[noreturn]] void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
+                                 int16_t speed_factor);
+
+// The one entry every program calls with its record. Never returns: the
+// process ends with exit code 0 once Escape is seen.
+[[noreturn]] void run_host(const EffectRecord& record);

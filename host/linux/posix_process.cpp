@@ -1,0 +1,35 @@
+// The performance counter, process exit and start-up failures over POSIX.
+#include <errno.h>
+#include <stdio.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "host/linux/start_up_failure.h"
+#include "host/linux/win32_api.h"
+
+namespace {
+constexpr LONGLONG nanoseconds_per_second = 1000000000;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    count->QuadPart = static_cast<LONGLONG>(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    frequency->QuadPart = nanoseconds_per_second;
+    return TRUE;
+}
+
+void ExitProcess(UINT exit_code) {
+    // Nothing is torn down: the end of the process reclaims the window, the
+    // context and the server connection.
+    _exit(static_cast<int>(exit_code));
+}
+
+void fail_start_up(const char* what_is_missing) {
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, what_is_missing);
+    ExitProcess(1);
+}

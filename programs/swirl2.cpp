@@ -1,0 +1,4 @@
+#include "effects/catalogue.h"
+#include "host/program_entry.h"
+
+PROGRAM_ENTRY { run_host(catalogue::swirl2); }
