@@ -19,7 +19,6 @@ function(plasma_make_standalone target)
     -Wl,--gc-sections
     -Wl,--disable-dynamicbase -Wl,--disable-reloc-section
     -Wl,--no-insert-timestamp)
-  target_link_libraries(${target} PRIVATE kernel32 user32 gdi32 opengl32)
 endfunction()
 
 # Code that goes into a standalone executable: no exceptions, unwind tables,

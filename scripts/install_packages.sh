@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, if any are missing.
+# usage: install_packages.sh [--tests]   (--tests adds what the tests use)
+set -eu
+
+build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
+       libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev g++-mingw-w64-i686)
+tests=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox
+       wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
+
+wanted=("${build[@]}")
+[ "${1:-}" = "--tests" ] && wanted+=("${tests[@]}")
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "installing: ${missing[*]}"
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
