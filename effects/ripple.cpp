@@ -1,0 +1,9 @@
+#include "effects/catalogue.h"
+#include "effects/colouring_stage.h"
+#include "effects/ripple_field.h"
+
+// First edition of the ripple text: one line, floor-first quantisation.
+const EffectRecord catalogue::ripple = {
+    EFFECT_PROLOGUE("") RIPPLE_FIELD("") QUANTISE_FLOOR_FIRST("5.5", "")
+        RIPPLE_COLOURING_STAGE(""),
+    30};
