@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/offscreen/effect_program.h"
+#include "tools/offscreen/frame.h"
+#include "tools/offscreen/frame_target.h"
+
+namespace offscreen {
+
+// Draws an effect program over a surface of width by height pixels exactly
+// the way the programs draw a frame: b and c set to the width and height, a
+// to the effect time, then one quad with the corners (-1,-1), (1,-1), (1,1),
+// (-1,1) in immediate mode under identity matrices, so that the text runs
+// once for every pixel. The program, and the context both were made in,
+// must outlive the renderer.
+class EffectRenderer {
+public:
+    EffectRenderer(const GlContext& context, const EffectProgram& program, int width,
+                   int height);
+
+    // Draws the frame at effect time a and reads it back (rows bottom-up).
+    Frame render(float a);
+
+    // The same into an existing frame, reusing its storage across frames.
+    void render_into(float a, Frame& frame);
+
+private:
+    const EffectProgram& program_;
+    FrameTarget target_;
+    int location_a_;
+    int location_b_;
+    int location_c_;
+};
+
+}  // namespace offscreen
