@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds what is needed and starts one program (ripple unless named) on the
 # current display. Press Escape to end it.
+# Without a display it renders a preview into build/preview/ instead.
 # usage: ./run.sh [ripple|ripple2|swirl|swirl2|arcs]
 set -eu
 cd "$(dirname "$0")"
@@ -11,5 +12,28 @@ case "$program" in
 esac
 scripts/install_packages.sh
 cmake --preset linux -DBUILD_TESTING=OFF >/dev/null
+
+# A display is there when DISPLAY is set and, where xset is installed, its
+# X server answers.
+display_reachable() {
+  [ -n "${DISPLAY:-}" ] || return 1
+  if command -v xset >/dev/null 2>&1; then
+    xset q >/dev/null 2>&1 || return 1
+  fi
+}
+
+if ! display_reachable; then
+  cmake --build --preset linux --target plasma-render >/dev/null
+  render=build/linux/tools/render/plasma-render
+  frames=build/preview/$program
+  still=build/preview/$program.png
+  "$render" "$program" --out "$frames" --frames 30 --fps 15 --size 640x480
+  "$render" "$program" --out "$still" --seconds 10 --size 640x480
+  echo "No display to show $program on; rendered a preview offscreen instead:"
+  echo "  2 seconds at 15 fps, 640x480: $PWD/$frames/$program-00000.png .. $program-00029.png"
+  echo "  a still after 10 seconds:     $PWD/$still"
+  exit 0
+fi
+
 cmake --build --preset linux --target "$program" >/dev/null
 exec build/linux/programs/"$program"

@@ -1,0 +1,229 @@
+// The real plasma-render binary, run as a user runs it: refusals, the
+// pictures it writes against the CPU model, sequences against single frames
+// and wall-clock seconds against effect time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "effects/model/effect_model.h"
+#include "tests/render/png_reading.h"
+#include "tests/render/run_command.h"
+#include "tests/render/scratch_folder.h"
+#include "tools/catalogue/program_catalogue.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+const std::string plasma_render = PLASMA_RENDER_BINARY;
+
+std::string with_folder(std::string text, const ScratchFolder& folder) {
+    for (size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, folder.path());
+    return text;
+}
+
+Arguments with_folder(Arguments arguments, const ScratchFolder& folder) {
+    for (auto& argument : arguments) argument = with_folder(argument, folder);
+    return arguments;
+}
+
+// Runs the binary and reads the picture it was asked to write.
+RgbPicture rendered(const Arguments& arguments, const std::string& picture) {
+    const CommandResult result = run_command(plasma_render, arguments);
+    if (result.exit_code != 0)
+        throw std::runtime_error("plasma-render exited with " + std::to_string(result.exit_code) +
+                                 ": " + result.standard_error);
+    return read_png(picture);
+}
+
+void expect_one_error_line(const std::string& text, const std::string& fragment) {
+    EXPECT_EQ(text.rfind("plasma-render: ", 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "not one line: " << text;
+    EXPECT_NE(text.find(fragment), std::string::npos) << text;
+}
+
+TEST(PlasmaRender, HelpGoesToStandardOutput) {
+    const CommandResult result = run_command(plasma_render, {"--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.standard_output.rfind("usage: plasma-render PROGRAM --out FILE.png", 0), 0u)
+        << result.standard_output;
+    EXPECT_EQ(result.standard_error, "");
+}
+
+struct BadRun {
+    const char* label;
+    Arguments arguments;  // "{dir}" stands for the scratch folder
+    std::string message;  // part of the one error line
+};
+
+void PrintTo(const BadRun& run, std::ostream* out) { *out << run.label; }
+
+class BadInput : public testing::TestWithParam<BadRun> {};
+
+TEST_P(BadInput, ExitsWithTwoAndOneLineAndWritesNothing) {
+    ScratchFolder folder;
+    std::ofstream(folder / "file") << "a regular file";
+    const CommandResult result =
+        run_command(plasma_render, with_folder(GetParam().arguments, folder));
+    EXPECT_EQ(result.exit_code, 2);
+    expect_one_error_line(result.standard_error, with_folder(GetParam().message, folder));
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(folder.contents(), std::vector<std::string>{"file"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInput,
+    testing::Values(
+        BadRun{"unknown_program",
+               {"plasma", "--out", "{dir}/a.png"},
+               "unknown program 'plasma' (valid programs: ripple, ripple2, swirl, swirl2, arcs)"},
+        BadRun{"zero_width", {"ripple", "--out", "{dir}/a.png", "--size", "0x10"}, "--size '0x10'"},
+        BadRun{"negative_effect_time",
+               {"ripple", "--out", "{dir}/a.png", "--effect-time", "-1"},
+               "--effect-time '-1' is negative"},
+        BadRun{"seconds_nan",
+               {"ripple", "--out", "{dir}/a.png", "--seconds", "nan"},
+               "--seconds 'nan' is not a finite number"},
+        BadRun{"seconds_inf",
+               {"ripple", "--out", "{dir}/a.png", "--seconds", "inf"},
+               "--seconds 'inf' is not a finite number"},
+        BadRun{"no_frames", {"ripple", "--out", "{dir}/seq", "--frames", "0"}, "--frames '0'"},
+        BadRun{"zero_fps",
+               {"ripple", "--out", "{dir}/seq", "--frames", "2", "--fps", "0"},
+               "--fps '0'"},
+        BadRun{"unknown_option",
+               {"ripple", "--out", "{dir}/a.png", "--colour", "red"},
+               "unknown option '--colour'"},
+        BadRun{"missing_out", {"ripple", "--size", "64x48"}, "--out is required"},
+        BadRun{"picture_under_a_file",
+               {"ripple", "--out", "{dir}/file/a.png"},
+               "cannot write to folder '{dir}/file': Not a directory"},
+        BadRun{"sequence_under_a_file",
+               {"ripple", "--out", "{dir}/file/seq", "--frames", "2"},
+               "cannot make folder '{dir}/file/seq'"},
+        BadRun{"sequence_into_a_file",
+               {"ripple", "--out", "{dir}/file", "--frames", "2"},
+               "'{dir}/file' is a file; a sequence needs a folder"},
+        BadRun{"picture_onto_a_folder", {"ripple", "--out", "{dir}"}, "is a folder"}),
+    [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.label); });
+
+// A renderer that cannot start is a failure of the run, not of the input:
+// exit 1, and still one line and no file. The driver loader is pointed at
+// no driver at all.
+TEST(PlasmaRender, WithoutAnOpenGlDriverExitsWithOne) {
+    ScratchFolder folder;
+    const CommandResult result =
+        run_command(plasma_render, {"swirl", "--out", folder / "a.png", "--size", "64x48"},
+                    {"__EGL_VENDOR_LIBRARY_FILENAMES=" + (folder / "no-driver.json")});
+    EXPECT_EQ(result.exit_code, 1);
+    expect_one_error_line(result.standard_error, "offscreen OpenGL context");
+    EXPECT_TRUE(folder.contents().empty());
+}
+
+class EveryProgram : public testing::TestWithParam<const char*> {};
+
+// The picture at effect time 100, read back from the file, held against the
+// CPU model of the program's text. The driver's sin and division differ from
+// the model's in the last bits, which can move a pixel lying on an index step
+// to the neighbouring colour; 99.9% of pixels must agree.
+TEST_P(EveryProgram, PictureAgreesWithTheModel) {
+    const ProgramEntry* program = find_program(GetParam());
+    ScratchFolder folder;
+    const RgbPicture picture = rendered(
+        {program->name, "--out", folder / "a.png", "--size", "64x48", "--effect-time", "100"},
+        folder / "a.png");
+    EXPECT_FALSE(picture.stored_with_alpha);
+    ASSERT_EQ(picture.width, 64);
+    ASSERT_EQ(picture.height, 48);
+
+    int compared = 0, agreeing = 0;
+    for (int row = 0; row < picture.height; ++row)
+        for (int column = 0; column < picture.width; ++column) {
+            // The file runs top-down; window y runs up from the bottom row.
+            const float x = static_cast<float>(column) + 0.5f;
+            const float y = static_cast<float>(picture.height - 1 - row) + 0.5f;
+            const effect_model::Pixel modelled =
+                effect_model::evaluate(program->model, x, y, 100.f, 64.f, 48.f);
+            if (modelled.p == 0.0f) continue;  // the centre point: colour undefined
+            uint8_t want[4];
+            effect_model::to_rgba8(modelled.written, want);
+            const uint8_t* got = picture.pixel(column, row);
+            ++compared;
+            agreeing += std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
+                        std::abs(got[2] - want[2]) <= 2;
+        }
+    EXPECT_GE(agreeing, compared * 0.999) << agreeing << " of " << compared << " pixels agree";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryProgram,
+                         testing::Values("ripple", "ripple2", "swirl", "swirl2", "arcs"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// Frame n of a sequence is the single frame at S + n/F seconds.
+TEST(PlasmaRender, SequenceFramesAreSingleFramesAtTheirSeconds) {
+    ScratchFolder folder;
+    const CommandResult sequence =
+        run_command(plasma_render, {"arcs", "--out", folder / "seq", "--frames", "3", "--fps", "10",
+                                    "--seconds", "1", "--size", "64x48"});
+    ASSERT_EQ(sequence.exit_code, 0) << sequence.standard_error;
+    EXPECT_EQ(sequence.standard_error, "");  // no progress bar without a terminal
+    const std::vector<std::string> files = {"seq", "seq/arcs-00000.png", "seq/arcs-00001.png",
+                                            "seq/arcs-00002.png"};
+    ASSERT_EQ(folder.contents(), files);
+
+    const char* seconds[] = {"1", "1.1", "1.2"};
+    for (int n = 0; n < 3; ++n) {
+        const RgbPicture single = rendered(
+            {"arcs", "--out", folder / "single.png", "--seconds", seconds[n], "--size", "64x48"},
+            folder / "single.png");
+        EXPECT_TRUE(read_png(folder / files[static_cast<size_t>(n) + 1]).rgb == single.rgb)
+            << "frame " << n << " is not the picture at " << seconds[n] << " seconds";
+    }
+}
+
+struct SpeedFactor {
+    const char* program;
+    int speed_factor;  // effect-time units a second
+    int other_factor;  // the other programs'
+};
+
+void PrintTo(const SpeedFactor& factor, std::ostream* out) { *out << factor.program; }
+
+class SecondsToEffectTime : public testing::TestWithParam<SpeedFactor> {};
+
+TEST_P(SecondsToEffectTime, UsesTheProgramsSpeedFactor) {
+    const SpeedFactor& factor = GetParam();
+    ScratchFolder folder;
+    const auto picture = [&](const char* option, double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return rendered(
+                   {factor.program, "--out", folder / "a.png", "--size", "64x48", option, text},
+                   folder / "a.png")
+            .rgb;
+    };
+    const double seconds = 3.5;
+    const auto at_seconds = picture("--seconds", seconds);
+    EXPECT_TRUE(at_seconds == picture("--effect-time", seconds * factor.speed_factor));
+    EXPECT_FALSE(at_seconds == picture("--effect-time", seconds * factor.other_factor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecondsToEffectTime,
+                         testing::Values(SpeedFactor{"ripple", 30, 25},
+                                         SpeedFactor{"ripple2", 30, 25},
+                                         SpeedFactor{"swirl", 30, 25},
+                                         SpeedFactor{"swirl2", 30, 25},
+                                         SpeedFactor{"arcs", 25, 30}),
+                         [](const testing::TestParamInfo<SpeedFactor>& info) {
+                             return std::string(info.param.program);
+                         });
+
+}  // namespace

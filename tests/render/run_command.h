@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandResult {
+    int exit_code;  // 128 + the signal's number when a signal ended it
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// Runs the program and waits for it, with both output streams captured in
+// files (so it does not see a terminal) and `extra_environment` entries
+// ("NAME=value") added to this process's environment.
+CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& extra_environment = {});

@@ -1,0 +1,116 @@
+#include "tools/render/atomic_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// The temporary that a terminating signal must remove. The handler may only
+// read memory and call async-signal-safe functions, so the path is copied
+// into a static buffer and published through an atomic pointer.
+char interrupted_path_storage[4096];
+std::atomic<const char*> interrupted_cleanup{nullptr};
+
+extern "C" void remove_temporary_and_end(int signal_number) {
+    if (const char* path = interrupted_cleanup.load()) unlink(path);
+    // End the way the signal would have ended the process, exit status and all.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);
+}
+
+void install_cleanup_handlers() {
+    static const bool installed = [] {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction current {};
+            sigaction(signal_number, nullptr, &current);
+            // A signal ignored on purpose (nohup, a shell's background job)
+            // stays ignored.
+            if (current.sa_handler == SIG_IGN) continue;
+            struct sigaction action {};
+            action.sa_handler = remove_temporary_and_end;
+            sigemptyset(&action.sa_mask);
+            sigaction(signal_number, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+std::string reason(const std::string& doing, const std::string& path, int error_number) {
+    return "cannot " + doing + " '" + path + "': " + std::strerror(error_number);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& final_path) : final_path_(final_path) {
+    install_cleanup_handlers();
+    const std::filesystem::path target(final_path);
+    const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
+    int descriptor = -1;
+    // A crashed run with the same process id may have left its temporary.
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary_path_ = (target.parent_path() / (stem + "-" + std::to_string(attempt))).string();
+        // 0666 less the umask: the permissions any newly made file gets.
+        descriptor = open(temporary_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && (errno != EEXIST || attempt == 99)) {
+            const int error_number = errno;
+            const std::string folder =
+                target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+            throw FileError(reason("write to folder", folder, error_number));
+        }
+    }
+    stream_ = fdopen(descriptor, "wb");
+    if (!stream_) {
+        const int error_number = errno;
+        close(descriptor);
+        unlink(temporary_path_.c_str());
+        throw FileError(reason("write", temporary_path_, error_number));
+    }
+    if (temporary_path_.size() < sizeof interrupted_path_storage) {
+        interrupted_cleanup.store(nullptr);
+        std::memcpy(interrupted_path_storage, temporary_path_.c_str(), temporary_path_.size() + 1);
+        interrupted_cleanup.store(interrupted_path_storage);
+    }
+}
+
+AtomicFile::~AtomicFile() {
+    if (!committed_) discard();
+}
+
+void AtomicFile::discard() {
+    if (stream_) std::fclose(stream_);
+    stream_ = nullptr;
+    interrupted_cleanup.store(nullptr);
+    unlink(temporary_path_.c_str());
+}
+
+void AtomicFile::commit() {
+    // fflush catches a full disk that buffering hid; fsync puts the data on
+    // disk before the rename, so a crash cannot leave an empty file under
+    // the final name.
+    const bool written = std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;
+    const int write_error = errno;
+    const bool closed = std::fclose(stream_) == 0;
+    const int close_error = errno;
+    stream_ = nullptr;
+    if (!written || !closed) {
+        discard();
+        throw FileError(reason("write", final_path_, written ? close_error : write_error));
+    }
+    if (std::rename(temporary_path_.c_str(), final_path_.c_str()) != 0) {
+        const int error_number = errno;
+        discard();
+        throw FileError(reason("put in place", final_path_, error_number));
+    }
+    interrupted_cleanup.store(nullptr);
+    committed_ = true;
+}

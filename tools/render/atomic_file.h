@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+// A file could not be made, written or put in place; the message names the
+// path and the system's reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that appears under its name only when complete. It is written under
+// a hidden temporary name in the same folder, since a rename within one file
+// system replaces the target in one step, and commit() renames it into
+// place. Destroyed without commit, or when the process is ended by SIGINT,
+// SIGTERM or SIGHUP while it is open, it removes the temporary, so a failed
+// or interrupted run leaves neither a partial picture nor litter. Files are
+// written one at a time: a signal removes the most recently made temporary.
+class AtomicFile {
+public:
+    // Makes the temporary; throws FileError when the folder takes no file.
+    explicit AtomicFile(const std::string& final_path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    std::FILE* stream() { return stream_; }
+
+    // Flushes to disk, closes and renames into place; throws FileError.
+    void commit();
+
+private:
+    void discard();
+
+    std::string final_path_;
+    std::string temporary_path_;
+    std::FILE* stream_ = nullptr;
+    bool committed_ = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/offscreen/frame.h"
+
+// The frame as PNG wants it: rows top-down and three channels. The alpha
+// channel is dropped: it carries the shader's dither level, which a window
+// never shows.
+std::vector<uint8_t> top_down_rgb(const offscreen::Frame& frame);
+
+// Writes the frame as an 8-bit RGB PNG file through AtomicFile, so the file
+// either appears complete or not at all. Throws FileError.
+void write_png_file(const offscreen::Frame& frame, const std::string& path);

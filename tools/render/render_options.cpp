@@ -1,0 +1,208 @@
+#include "tools/render/render_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "tools/render/effect_time.h"
+
+namespace {
+
+const char* const options_with_values[] = {"--out",     "--size",   "--effect-time",
+                                           "--seconds", "--frames", "--fps"};
+
+bool takes_value(const std::string& name) {
+    for (const char* option : options_with_values)
+        if (name == option) return true;
+    return false;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The whole text as a decimal number; from_chars takes no sign, spaces or
+// hexadecimal, so "+1", " 1" and "0x10" are refused like any other typo.
+// Returns what is wrong with the text, if anything.
+std::optional<std::string> read_number(const std::string& text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || stop != end || error == std::errc::invalid_argument)
+        return std::string("is not a number");
+    if (error == std::errc::result_out_of_range) return std::string("is out of range");
+    return std::nullopt;
+}
+
+bool read_whole_number(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+// A time in seconds or effect-time units: finite and not negative, since
+// the programs' clock starts at 0 and only moves forward.
+std::optional<std::string> read_time(const std::string& option, const std::string& text,
+                                     double& value) {
+    if (auto problem = read_number(text, value))
+        return option + " " + quoted(text) + " " + *problem;
+    if (!std::isfinite(value)) return option + " " + quoted(text) + " is not a finite number";
+    if (value < 0) return option + " " + quoted(text) + " is negative; times start at 0";
+    return std::nullopt;
+}
+
+std::optional<std::string> read_size(const std::string& text, int& width, int& height) {
+    const auto refusal = "--size " + quoted(text) + " is not WxH with whole numbers from 1 to " +
+                         std::to_string(largest_side) + ", e.g. 640x480";
+    const size_t separator = text.find('x');
+    if (separator == std::string::npos) return refusal;
+    if (!read_whole_number(text.substr(0, separator), width) ||
+        !read_whole_number(text.substr(separator + 1), height))
+        return refusal;
+    if (width < 1 || height < 1 || width > largest_side || height > largest_side) return refusal;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments) {
+    // Help wins over everything else on the line, so it is looked for first.
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument == "--help" || argument == "-h") return HelpRequest{};
+    }
+
+    std::map<std::string, std::string> given;
+    std::vector<std::string> positionals;
+    bool options_ended = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (options_ended || argument.size() < 2 || argument[0] != '-') {
+            positionals.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (!takes_value(name))
+            return OptionError{"unknown option " + quoted(name) + " (see --help)"};
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return OptionError{name + " needs a value"};
+        }
+        if (!given.emplace(name, value).second)
+            return OptionError{name + " is given more than once"};
+    }
+
+    RenderOptions options;
+    if (positionals.empty())
+        return OptionError{"no program named (one of " + program_names() + ")"};
+    if (positionals.size() > 1)
+        return OptionError{"one program at a time: " + quoted(positionals[0]) + " and " +
+                           quoted(positionals[1]) + " given"};
+    options.program = find_program(positionals[0]);
+    if (!options.program)
+        return OptionError{"unknown program " + quoted(positionals[0]) +
+                           " (valid programs: " + program_names() + ")"};
+
+    const auto option = [&given](const char* name) -> const std::string* {
+        const auto found = given.find(name);
+        return found == given.end() ? nullptr : &found->second;
+    };
+
+    if (!option("--out"))
+        return OptionError{"--out is required: a PNG file, or a folder with --frames"};
+    options.out = *option("--out");
+    if (options.out.empty()) return OptionError{"--out is empty"};
+
+    if (const std::string* size = option("--size"))
+        if (auto refusal = read_size(*size, options.width, options.height))
+            return OptionError{*refusal};
+
+    if (const std::string* frames = option("--frames")) {
+        if (!read_whole_number(*frames, options.frames) || options.frames < 1 ||
+            options.frames > most_frames)
+            return OptionError{"--frames " + quoted(*frames) + " is not a whole number from 1 to " +
+                               std::to_string(most_frames)};
+    }
+    if (const std::string* fps = option("--fps")) {
+        if (options.frames == 0) return OptionError{"--fps is only for a sequence (--frames N)"};
+        if (read_number(*fps, options.fps).has_value() || !std::isfinite(options.fps) ||
+            options.fps <= 0)
+            return OptionError{"--fps " + quoted(*fps) + " is not a finite number above 0"};
+    }
+
+    const std::string* effect_time = option("--effect-time");
+    const std::string* seconds = option("--seconds");
+    if (effect_time && seconds)
+        return OptionError{
+            "--effect-time and --seconds cannot be used together; --seconds is "
+            "turned into effect time with the program's speed factor"};
+    const int16_t speed_factor = options.program->record->speed_factor;
+
+    if (effect_time) {
+        if (options.frames > 0)
+            return OptionError{
+                "--effect-time is for a single frame; a sequence starts at "
+                "--seconds"};
+        double a = 0;
+        if (auto refusal = read_time("--effect-time", *effect_time, a))
+            return OptionError{*refusal};
+        if (!effect_time_representable(a, 1))
+            return OptionError{"--effect-time " + quoted(*effect_time) +
+                               " is beyond single precision"};
+        options.effect_time = static_cast<float>(a);
+    }
+
+    if (seconds) {
+        if (auto refusal = read_time("--seconds", *seconds, options.seconds))
+            return OptionError{*refusal};
+        if (!effect_time_representable(options.seconds, speed_factor))
+            return OptionError{"--seconds " + quoted(*seconds) +
+                               " gives an effect time beyond single precision"};
+    }
+    // A long sequence at a low rate can run past single precision though its
+    // start does not.
+    const double last_second =
+        options.seconds + (options.frames > 1 ? (options.frames - 1) / options.fps : 0.0);
+    if (!effect_time_representable(last_second, speed_factor))
+        return OptionError{
+            "the sequence's last frame gives an effect time beyond single "
+            "precision"};
+    return options;
+}
+
+std::string usage_text() {
+    return "usage: plasma-render PROGRAM --out FILE.png [--size WxH] "
+           "[--effect-time A | --seconds S]\n"
+           "       plasma-render PROGRAM --out DIR --frames N [--fps F] [--size WxH] "
+           "[--seconds S]\n"
+           "\n"
+           "Draws PROGRAM's effect offscreen, without a display, and writes PNG files.\n"
+           "PROGRAM is one of " +
+           program_names() +
+           ".\n"
+           "\n"
+           "  --out FILE.png     the picture to write; its folder must exist\n"
+           "  --out DIR          with --frames: the folder of the sequence, made if missing;\n"
+           "                     frames are written as DIR/PROGRAM-00000.png, -00001.png, ...\n"
+           "  --size WxH         picture size in pixels (default 1024x768)\n"
+           "  --effect-time A    draw at effect time A (default 0)\n"
+           "  --seconds S        draw as the program would after S seconds of running:\n"
+           "                     effect time S x the program's speed factor\n"
+           "  --frames N         write N frames (1 to " +
+           std::to_string(most_frames) +
+           ")\n"
+           "  --fps F            frames per second of running time in a sequence (default 30);\n"
+           "                     frame n shows S + n/F seconds\n"
+           "  -h, --help         show this text\n"
+           "\n"
+           "Each file is written under a temporary name and renamed into place when complete.\n"
+           "A sequence shows a progress bar when standard error is a terminal.\n"
+           "Exit status: 0 done, 1 rendering or writing failed, 2 bad command line or output "
+           "folder.\n";
+}

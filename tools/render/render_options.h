@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tools/catalogue/program_catalogue.h"
+
+// What one run of plasma-render is asked to do, checked and complete.
+struct RenderOptions {
+    const ProgramEntry* program = nullptr;
+    std::string out;  // the PNG file, or the folder of a sequence
+    int width = 1024;
+    int height = 768;
+    // Set by --effect-time: the effect time of the single frame, as given.
+    // Otherwise the picture is timed in wall-clock seconds from `seconds`.
+    std::optional<float> effect_time;
+    double seconds = 0.0;
+    int frames = 0;  // 0 for a single frame, else the length of the sequence
+    double fps = 30.0;
+};
+
+struct HelpRequest {};
+
+// Why a command line was refused, as one line without the program's name.
+struct OptionError {
+    std::string message;
+};
+
+using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, OptionError>;
+
+// Reads the arguments after the program's own name. Touches nothing outside
+// its arguments, so every refusal is decided here, before anything is drawn;
+// only the output folder is checked later, against the file system.
+ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string usage_text();
+
+// Largest accepted side and sequence length, for messages and tests.
+constexpr int largest_side = 16384;
+constexpr int most_frames = 100000;  // frame numbers keep five digits
