@@ -22,7 +22,7 @@ Frame EffectRenderer::render(float a) {
     return frame;
 }
 
-void EffectRenderer::render_into(float a, Frame& frame) {
+void EffectRenderer::draw(float a) {
     static const GLfloat quad[4][2] = {{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}};
 
     target_.bind();
@@ -46,7 +46,10 @@ void EffectRenderer::render_into(float a, Frame& frame) {
     glBegin(GL_QUADS);
     for (const auto& corner : quad) glVertex2fv(corner);
     glEnd();
+}
 
+void EffectRenderer::render_into(float a, Frame& frame) {
+    draw(a);
     frame.width = target_.width();
     frame.height = target_.height();
     frame.rgba.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);

@@ -23,6 +23,10 @@ public:
     // The same into an existing frame, reusing its storage across frames.
     void render_into(float a, Frame& frame);
 
+    // Only draws the frame at effect time a, leaving the program in use and
+    // reading nothing back; the driver may still be drawing when it returns.
+    void draw(float a);
+
 private:
     const EffectProgram& program_;
     FrameTarget target_;
