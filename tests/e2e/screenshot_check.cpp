@@ -4,6 +4,8 @@
 //
 // KIND test-picture: the test picture, red x/b, green y/c and blue 1 once
 // time has moved, over the whole screen.
+// KIND white: every pixel white, as a program whose text failed to build
+// shows.
 // KIND a program's name: its effect at some effect time that the program can
 // have reached within SECONDS of running. The best match is searched for,
 // then the whole frame must agree with the CPU model.
@@ -73,6 +75,16 @@ int check_test_picture(const Screenshot& shot) {
     return failures == 0 ? 0 : 1;
 }
 
+int check_white(const Screenshot& shot) {
+    const uint8_t white[3] = {255, 255, 255};
+    size_t other = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (!close(shot.at(x, y), white, 0)) ++other;
+    std::printf("white %dx%d: %zu pixels are not white\n", shot.width, shot.height, other);
+    return other == 0 ? 0 : 1;
+}
+
 // Share of the given pixels whose colour matches the model at effect time a.
 double agreement(const Screenshot& shot, const ProgramEntry& program, float a,
                  const std::vector<std::pair<int, int>>& pixels) {
@@ -117,7 +129,7 @@ int check_program(const Screenshot& shot, const ProgramEntry& program, double se
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: screenshot_check test-picture|PROGRAM SHOT.png SECONDS\n");
+    std::fprintf(stderr, "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS\n");
     return 2;
 }
 
@@ -132,6 +144,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (kind == "test-picture") return check_test_picture(shot);
+    if (kind == "white") return check_white(shot);
     const ProgramEntry* program = find_program(kind);
     if (!program) {
         std::fprintf(stderr, "screenshot_check: no program %s (%s)\n", argv[1],
