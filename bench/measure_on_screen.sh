@@ -22,7 +22,7 @@
 # measured seconds.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/private_x_server.sh"
+source "$here/../scripts/x_server.sh"
 
 wine_prefix=""
 while [ $# -gt 1 ]; do
@@ -48,7 +48,7 @@ probe_pid=""
 finish() {
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
   [ -n "$wine_prefix" ] && wineserver -k 2>/dev/null
-  stop_private_x_server
+  stop_x_server
   rm -rf "$work"
 }
 trap finish EXIT
@@ -100,7 +100,7 @@ pause() { sleep "$1" & wait $!; }
 
 lines_in() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 
-start_private_x_server "$size" || { echo "- - -"; exit 1; }
+start_x_server "$size" || { echo "- - -"; exit 1; }
 [ -n "$wine_prefix" ] && wineserver -k 2>/dev/null
 
 start_program && stop_program

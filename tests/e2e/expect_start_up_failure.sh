@@ -5,7 +5,7 @@
 # usage: expect_start_up_failure.sh [--on-screen] MESSAGE -- COMMAND...
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/x_server.sh"
+source "$here/../../scripts/x_server.sh"
 
 on_screen=0
 [ "$1" = "--on-screen" ] && { on_screen=1; shift; }
@@ -13,7 +13,7 @@ message=$1; shift
 [ "${1:-}" = "--" ] && shift
 
 if [ $on_screen -eq 1 ]; then
-  start_x_server
+  start_x_server || exit 1
   trap stop_x_server EXIT
 else
   unset DISPLAY

@@ -4,9 +4,9 @@
 # usage: make_wine_prefix.sh PREFIX
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/x_server.sh"
+source "$here/../../scripts/x_server.sh"
 rm -rf "$1"
-start_x_server
+start_x_server || exit 1
 trap stop_x_server EXIT
 WINEPREFIX=$1 WINEDEBUG=-all wineboot -i >/dev/null 2>&1
 WINEPREFIX=$1 wineserver -w

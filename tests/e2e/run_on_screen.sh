@@ -7,7 +7,7 @@
 # the program has been running, and must exit 0 when the screenshot passes.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/x_server.sh"
+source "$here/../../scripts/x_server.sh"
 
 wine_prefix="" window_manager=""
 while [ $# -gt 0 ]; do
@@ -21,7 +21,7 @@ program=$1; shift
 [ "${1:-}" = "--" ] && shift
 check=("$@")
 
-start_x_server
+start_x_server || exit 1
 trap 'stop_everything' EXIT
 pids=()
 stop_everything() {
