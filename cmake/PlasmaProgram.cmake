@@ -10,8 +10,15 @@ function(plasma_program name source record_target)
   endif()
 endfunction()
 
+# Every standalone executable carries the application manifest (resource type
+# 24, id 1), compiled by the cross toolchain's resource compiler.
+if(WIN32)
+  enable_language(RC)
+endif()
+
 function(plasma_make_standalone target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/host/windows/application_manifest.rc)
   target_compile_options(${target} PRIVATE ${PLASMA_STANDALONE_COMPILE_OPTIONS})
   target_link_options(${target} PRIVATE
     -nostdlib -nostartfiles -s
