@@ -1,6 +1,6 @@
 #include "host/host.h"
 
-DisplaySurface open_display_surface() {
+DisplaySurface attach_rendering_context(HWND window) {
     static const PIXELFORMATDESCRIPTOR request = {
         sizeof(PIXELFORMATDESCRIPTOR),
         1,
@@ -21,16 +21,22 @@ DisplaySurface open_display_surface() {
     };
 
     DisplaySurface surface;
-    // "edit" is a predefined system class: no class to register and no window
-    // procedure of our own. Maximised, the window covers the screen; 1024x768
-    // at the origin is only its normal placement, which is never restored.
-    surface.window = CreateWindowExA(0, "edit", nullptr, WS_POPUP | WS_VISIBLE | WS_MAXIMIZE,
-                                     0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
-    surface.device_context = GetDC(surface.window);
+    surface.window = window;
+    surface.device_context = GetDC(window);
     const int format = ChoosePixelFormat(surface.device_context, &request);
     SetPixelFormat(surface.device_context, format, &request);
     HGLRC context = wglCreateContext(surface.device_context);
     wglMakeCurrent(surface.device_context, context);
+    return surface;
+}
+
+DisplaySurface open_display_surface() {
+    // "edit" is a predefined system class: no class to register and no window
+    // procedure of our own. Maximised, the window covers the screen; 1024x768
+    // at the origin is only its normal placement, which is never restored.
+    const HWND window = CreateWindowExA(0, "edit", nullptr, WS_POPUP | WS_VISIBLE | WS_MAXIMIZE,
+                                        0, 0, 1024, 768, nullptr, nullptr, nullptr, nullptr);
+    const DisplaySurface surface = attach_rendering_context(window);
     ShowCursor(FALSE);
     return surface;
 }

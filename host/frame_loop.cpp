@@ -8,6 +8,23 @@ const GLfloat quad[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f,
 
 }  // namespace
 
+void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
+                int16_t speed_factor, const RECT& size) {
+    shader.glUniform1f(shader.location_b, static_cast<GLfloat>(size.right));
+    shader.glUniform1f(shader.location_c, static_cast<GLfloat>(size.bottom));
+    glBegin(GL_QUADS);
+    glVertex2fv(quad[0]);
+    glVertex2fv(quad[1]);
+    glVertex2fv(quad[2]);
+    glVertex2fv(quad[3]);
+    glEnd();
+    // The new time reaches the next frame's draw: each frame shows the time of
+    // the one before, and the first frame shows a = 0.
+    advance(clock, speed_factor);
+    shader.glUniform1f(shader.location_a, clock.effect_time);
+    SwapBuffers(surface.device_context);
+}
+
 void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
                     int16_t speed_factor) {
     EffectClock clock = {0, 0, 0, 0.0f};
@@ -19,19 +36,7 @@ void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
     GetWindowRect(surface.window, &window_rect);
 
     do {
-        shader.glUniform1f(shader.location_b, static_cast<GLfloat>(window_rect.right));
-        shader.glUniform1f(shader.location_c, static_cast<GLfloat>(window_rect.bottom));
-        glBegin(GL_QUADS);
-        glVertex2fv(quad[0]);
-        glVertex2fv(quad[1]);
-        glVertex2fv(quad[2]);
-        glVertex2fv(quad[3]);
-        glEnd();
-        // The new time reaches the next frame's draw: each frame shows the
-        // time of the one before, and the first frame shows a = 0.
-        advance(clock, speed_factor);
-        shader.glUniform1f(shader.location_a, clock.effect_time);
-        SwapBuffers(surface.device_context);
+        draw_frame(surface, shader, clock, speed_factor, window_rect);
     } while (GetAsyncKeyState(VK_ESCAPE) == 0);
 
     gl_entry<PFNGLDELETESHADERPROC>("glDeleteShader")(shader.fragment_shader);

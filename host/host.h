@@ -31,10 +31,17 @@ struct EffectClock {
     float effect_time;
 };
 
+// Gives a window a double-buffered OpenGL surface and makes a new rendering
+// context on it current.
+DisplaySurface attach_rendering_context(HWND window);
 DisplaySurface open_display_surface();
 ShaderProgram build_shader_program(const char* source_text);
 void start(EffectClock& clock);
 void advance(EffectClock& clock, int16_t speed_factor);
+// One frame: sends b and c (the right and bottom edges of size, whose left and
+// top are 0), draws the quad, advances the clock, sends the new a and swaps.
+void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
+                int16_t speed_factor, const RECT& size);
 [[noreturn]] void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
                                  int16_t speed_factor);
 
