@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# A Windows screen saver under Wine on a private 1280x1024 X server, one case
+# per run:
+#   key, click, move  /s covers the screen and agrees with the model, then
+#                     that input ends it with code 0
+#   idle              /s keeps drawing and answering messages (WM_NULL from
+#                     another process within 1 s) through 10 s of pointer
+#                     movement inside the 5-pixel threshold
+#   preview, preview: /p HWND and /p:HWND of a 400x300 window of another
+#                     process: a child of the client area's size, ending with
+#                     code 0 when that window is destroyed
+#   configure         /c:HWND and no argument: a message box (owned by HWND
+#                     when given); pressing OK ends with code 0
+#   arguments         /a and unknown options exit 0, malformed handles 1,
+#                     without opening a window
+#
+# usage: check_windows_saver.sh CASE WINE_PREFIX SAVER.scr SAVER_PEER.exe SCREENSHOT_CHECK PROGRAM
+set -u -o pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/x_server.sh"
+case_name=$1 saver=$3 peer=$4 check=$5 program=$6
+export WINEPREFIX=$2 WINEDEBUG=-all
+
+start_x_server 1280x1024 || exit 1
+pids=()
+stop_everything() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wineserver -k 2>/dev/null
+  stop_x_server
+}
+trap stop_everything EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Screenshots until one agrees with the model (cropped to WxH+X+Y if given).
+wait_for_picture() {
+  local region=${1:-} started=$2
+  for attempt in $(seq 1 40); do
+    sleep 1
+    kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
+    import -window root "$x_work/shot.png" 2>/dev/null || continue
+    [ -n "$region" ] && convert "$x_work/shot.png" -crop "$region" +repage "$x_work/shot.png"
+    local seconds
+    seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+    "$check" "$program" "$x_work/shot.png" "$seconds" && return 0
+  done
+  cp "$x_work/shot.png" "${TMPDIR:-/tmp}/failed-saver-$case_name-$$.png"
+  fail "no screenshot showed the expected picture"
+}
+
+# Waits up to SECONDS for the saver to end and checks its exit code.
+expect_end() {
+  local want=$1 seconds=$2
+  for attempt in $(seq 1 $((seconds * 5))); do
+    kill -0 "$saver_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$saver_pid" 2>/dev/null && fail "the saver did not end within $seconds s"
+  wait "$saver_pid"; local code=$?
+  echo "exit code: $code"
+  [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"
+}
+
+start_saver() {
+  started=$(date +%s.%N)
+  wine "$saver" "$@" & saver_pid=$!
+  pids+=("$saver_pid")
+}
+
+# Wine's console output ends its lines with CR LF.
+peer_output() { tr -d '\r' <"$x_work/parent.txt"; }
+
+# A 400x300 window of another process; sets parent, parent_x, parent_y.
+start_parent() {
+  rm -f "$x_work/stop"
+  wine "$peer" parent 400 300 "Z:${x_work//\//\\}\\stop" >"$x_work/parent.txt" & parent_pid=$!
+  pids+=("$parent_pid")
+  for attempt in $(seq 1 100); do
+    [ -s "$x_work/parent.txt" ] && break
+    sleep 0.2
+  done
+  read -r parent parent_x parent_y < <(peer_output) || fail "the parent window did not appear"
+}
+
+case "$case_name" in
+  key|click|move)
+    start_saver /s
+    wait_for_picture "" "$started"
+    case "$case_name" in
+      key) xdotool key a ;;
+      click) xdotool click 1 ;;
+      move) xdotool mousemove_relative 6 0 ;;
+    esac
+    expect_end 0 10
+    ;;
+  idle)
+    start_saver /s
+    wait_for_picture "" "$started"
+    cp "$x_work/shot.png" "$x_work/first.png"
+    for step in $(seq 1 20); do
+      xdotool mousemove_relative -- 5 -5; sleep 0.25
+      xdotool mousemove_relative -- -5 5; sleep 0.25
+    done
+    kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended on movement inside the threshold"
+    wine "$peer" ping "plasma saver" || fail "the saver did not answer WM_NULL within 1 s"
+    wait_for_picture "" "$started"
+    cmp -s "$x_work/first.png" "$x_work/shot.png" && fail "the picture did not change in 10 s"
+    xdotool key a
+    expect_end 0 10
+    ;;
+  preview|preview:)
+    start_parent
+    if [ "$case_name" = preview ]; then start_saver /p "$parent"; else start_saver "/p:$parent"; fi
+    sleep 5
+    kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
+    touch "$x_work/stop"
+    wait "$parent_pid"
+    peer_output
+    peer_output | grep -qx 'child 400x300' || fail "no child filling the 400x300 client area"
+    expect_end 0 10
+    ;;
+  configure)
+    start_parent
+    for option in "/c:$parent" ""; do
+      if [ -n "$option" ]; then start_saver "$option"; else start_saver; fi
+      found=""
+      for attempt in $(seq 1 50); do
+        sleep 0.2
+        found=$(wine "$peer" dismiss "#32770" plasma | tr -d '\r') && break
+        found=""
+      done
+      [ -n "$found" ] || fail "no message box for '$option'"
+      want_owner=0; [ -n "$option" ] && want_owner=$parent
+      echo "'$option': message box, $found"
+      [ "$found" = "owner=$want_owner" ] || fail "the message box's owner is not $want_owner"
+      expect_end 0 10
+    done
+    ;;
+  arguments)
+    for entry in "/a 0" "/A 0" "/x 0" "-z 0" "foo 0" "/p 1" "/p:0 1" "/p:12x 1" "/p_abc 1" "/c:zz 1"; do
+      start_saver "${entry% *}"
+      expect_end "${entry#* }" 20
+      echo "'${entry% *}' -> ${entry#* }"
+    done
+    import -window root "$x_work/shot.png"
+    [ "$(convert "$x_work/shot.png" -format '%[max]' info:)" = 0 ] || fail "something was drawn"
+    ;;
+  *) echo "unknown case $case_name"; exit 2 ;;
+esac
