@@ -1,5 +1,7 @@
 #include "tools/catalogue/program_catalogue.h"
 
+#include <iterator>
+
 #include "effects/catalogue.h"
 
 namespace {
@@ -14,10 +16,18 @@ const ProgramEntry programs[] = {
 
 }  // namespace
 
+ProgramList all_programs() { return {std::begin(programs), std::end(programs)}; }
+
 const ProgramEntry* find_program(std::string_view name) {
     for (const ProgramEntry& entry : programs)
         if (name == entry.name) return &entry;
     return nullptr;
+}
+
+const ProgramEntry& program_modelled_by(effect_model::Program model) {
+    for (const ProgramEntry& entry : programs)
+        if (entry.model == model) return entry;
+    return programs[0];  // every model program has its entry
 }
 
 std::string program_names() {
