@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRun{"unknown_program",
                {"plasma", "--out", "{dir}/a.png"},
-               "unknown program 'plasma' (valid programs: ripple, ripple2, swirl, swirl2, arcs)"},
+               "unknown program 'plasma' (valid programs: " + program_names() + ")"},
         BadRun{"zero_width", {"ripple", "--out", "{dir}/a.png", "--size", "0x10"}, "--size '0x10'"},
         BadRun{"negative_effect_time",
                {"ripple", "--out", "{dir}/a.png", "--effect-time", "-1"},
