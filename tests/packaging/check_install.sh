@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and expects exactly the five
-# programs and plasma-render under bin/, each runnable.
+# Installs the build into a scratch prefix and expects exactly the build's
+# programs (its programs.txt) and plasma-render under bin/, each runnable.
 # usage: check_install.sh BUILD_DIR
 set -u
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 installed=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
-expected="./bin/arcs ./bin/plasma-render ./bin/ripple ./bin/ripple2 ./bin/swirl ./bin/swirl2 "
+expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render) | sort | tr '\n' ' ')
 echo "installed: $installed"
 [ "$installed" = "$expected" ] || { echo "FAIL: expected $expected"; exit 1; }
 for file in "$prefix"/bin/*; do
