@@ -2,16 +2,17 @@
 # Builds what is needed and starts one program (ripple unless named) on the
 # current display. Press Escape to end it.
 # Without a display it renders a preview into build/preview/ instead.
-# usage: ./run.sh [ripple|ripple2|swirl|swirl2|arcs]
+# usage: ./run.sh [PROGRAM]   (the programs are listed in build/linux/programs.txt)
 set -eu
 cd "$(dirname "$0")"
 program=${1:-ripple}
-case "$program" in
-  ripple|ripple2|swirl|swirl2|arcs) ;;
-  *) echo "run.sh: unknown program '$program' (ripple, ripple2, swirl, swirl2, arcs)" >&2; exit 2 ;;
-esac
 scripts/install_packages.sh
 cmake --preset linux -DBUILD_TESTING=OFF >/dev/null
+# Configuring writes the build's list of programs, one name a line.
+if ! grep -qxF -- "$program" build/linux/programs.txt; then
+  echo "run.sh: unknown program '$program' ($(paste -sd, build/linux/programs.txt | sed 's/,/, /g'))" >&2
+  exit 2
+fi
 
 # A display is there when DISPLAY is set and, where xset is installed, its
 # X server answers.

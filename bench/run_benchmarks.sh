@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Benchmarks of the five programs on this machine's OpenGL renderer, printed
+# Benchmarks of every program on this machine's OpenGL renderer, printed
 # as one table. Not a test: the figures depend on the machine and on what
 # else it is doing, so nothing here passes or fails.
 #
@@ -19,7 +19,8 @@
 #                         median [min-max] (default 3)
 #   --seconds S           measured seconds of every frame rate (default 3)
 #   --warm-up S           seconds left out after a program's first frame (default 1.5)
-#   --programs "A B"      the programs to measure (default all five)
+#   --programs "A B"      the programs to measure (default all, as listed in the
+#                         Linux build folder's programs.txt)
 #   --sizes "WxH WxH"     the screen sizes (default "1024x768 1920x1080")
 #   --wine-prefix DIR     an existing Wine prefix to use instead of making a
 #                         fresh one (made with tests/e2e/make_wine_prefix.sh)
@@ -46,7 +47,7 @@ source "$here/benchmark_table.sh"
 linux_build=$source_dir/build/linux
 windows_build=$source_dir/build/windows-i686
 runs=3 seconds=3 warm_up=1.5
-programs="ripple ripple2 swirl swirl2 arcs"
+programs=""
 sizes="1024x768 1920x1080"
 wine_prefix=""
 while [ $# -gt 0 ]; do
@@ -64,6 +65,11 @@ while [ $# -gt 0 ]; do
     *) echo "run_benchmarks.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
+
+if [ -z "$programs" ]; then
+  [ -f "$linux_build/programs.txt" ] || { echo "missing $linux_build/programs.txt: configure $linux_build first" >&2; exit 2; }
+  programs=$(tr '\n' ' ' <"$linux_build/programs.txt")
+fi
 
 offscreen_rate=$linux_build/bench/offscreen_rate
 probe=$linux_build/bench/first_frame_probe

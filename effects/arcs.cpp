@@ -1,5 +1,5 @@
 #include "effects/catalogue.h"
-#include "effects/colouring_stage.h"
+#include "effects/shared_text.h"
 
 // The arcs text: one line, floor-first quantisation with the whole divisor 5
 // done on unsigned integers. Its 320 by 200 virtual frame has the centre point

@@ -1,6 +1,6 @@
 #include "effects/catalogue.h"
-#include "effects/colouring_stage.h"
-#include "effects/ripple_field.h"
+#include "effects/shared_text.h"
+#include "effects/ripple_text.h"
 
 // First edition of the ripple text: one line, floor-first quantisation.
 const EffectRecord catalogue::ripple = {

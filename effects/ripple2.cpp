@@ -1,6 +1,6 @@
 #include "effects/catalogue.h"
-#include "effects/colouring_stage.h"
-#include "effects/ripple_field.h"
+#include "effects/shared_text.h"
+#include "effects/ripple_text.h"
 
 // Second edition of the ripple text: a statement per line, divide-first
 // quantisation.

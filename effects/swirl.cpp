@@ -1,6 +1,6 @@
 #include "effects/catalogue.h"
-#include "effects/colouring_stage.h"
-#include "effects/swirl_field.h"
+#include "effects/shared_text.h"
+#include "effects/swirl_text.h"
 
 // First edition of the swirl text: one line, floor-first quantisation.
 const EffectRecord catalogue::swirl = {

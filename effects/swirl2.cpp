@@ -1,6 +1,6 @@
 #include "effects/catalogue.h"
-#include "effects/colouring_stage.h"
-#include "effects/swirl_field.h"
+#include "effects/shared_text.h"
+#include "effects/swirl_text.h"
 
 // Second edition of the swirl text: one line, divide-first quantisation, and
 // field step 9 sums f + d + d instead of f + d*2.

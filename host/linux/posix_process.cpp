@@ -1,10 +1,10 @@
-// The performance counter, process exit and start-up failures over POSIX.
+// The performance counter, process exit and failures over POSIX.
 #include <errno.h>
 #include <stdio.h>
 #include <time.h>
 #include <unistd.h>
 
-#include "host/linux/start_up_failure.h"
+#include "host/linux/failure_exit.h"
 #include "host/linux/win32_api.h"
 
 namespace {
@@ -29,7 +29,7 @@ void ExitProcess(UINT exit_code) {
     _exit(static_cast<int>(exit_code));
 }
 
-void fail_start_up(const char* what_is_missing) {
-    fprintf(stderr, "%s: %s\n", program_invocation_short_name, what_is_missing);
+void exit_with_failure(const char* what_went_wrong) {
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, what_went_wrong);
     ExitProcess(1);
 }

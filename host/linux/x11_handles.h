@@ -6,14 +6,25 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-struct HDC__ {
+#include "host/linux/win32_api.h"
+
+struct X11DeviceContext {
     Display* display;
     Window drawable;
     VisualID visual;
-    GLXFBConfig format;  // null until SetPixelFormat
+    GLXFBConfig format;  // null until a format is set
 };
 
-struct HWND__ {
+struct X11Window {
     Window window;
-    HDC__ device_context;
+    X11DeviceContext device_context;
 };
+
+inline X11Window* x11_window_of(HWND window) { return reinterpret_cast<X11Window*>(window); }
+inline X11DeviceContext* x11_device_context_of(HDC device_context) {
+    return reinterpret_cast<X11DeviceContext*>(device_context);
+}
+inline HWND handle_of(X11Window* window) { return reinterpret_cast<HWND>(window); }
+inline HDC handle_of(X11DeviceContext* device_context) {
+    return reinterpret_cast<HDC>(device_context);
+}

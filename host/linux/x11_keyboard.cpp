@@ -6,35 +6,21 @@
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
-#include <X11/keysym.h>
-
-#include <bitset>
-
-#include "host/linux/win32_api.h"
-#include "host/linux/x11_display.h"
 
 namespace {
 
-int input_extension_opcode = -1;
-std::bitset<256> pressed_since_poll;
-
-KeySym keysym_of(int virtual_key) {
-    switch (virtual_key) {
-        case VK_ESCAPE: return XK_Escape;
-        default: return NoSymbol;
-    }
-}
-
-void drain_key_presses(Display* display) {
+void drain_key_presses(X11Session& session) {
+    Display* display = session.display;
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         XGenericEventCookie& cookie = event.xcookie;
-        if (cookie.type != GenericEvent || cookie.extension != input_extension_opcode) continue;
+        if (cookie.type != GenericEvent || cookie.extension != session.input_extension_opcode)
+            continue;
         if (!XGetEventData(display, &cookie)) continue;
         if (cookie.evtype == XI_RawKeyPress) {
             const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
-            if (raw->detail >= 0 && raw->detail < 256) pressed_since_poll.set(raw->detail);
+            if (raw->detail >= 0 && raw->detail < 256) session.pressed_since_poll.set(raw->detail);
         }
         XFreeEventData(display, &cookie);
     }
@@ -42,14 +28,13 @@ void drain_key_presses(Display* display) {
 
 }  // namespace
 
-void watch_key_presses(Display* display) {
-    int first_event, first_error, major = 2, minor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &input_extension_opcode, &first_event,
-                         &first_error) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        input_extension_opcode = -1;  // only the key map is left: held keys are still seen
-        return;
-    }
+void x11_watch_key_presses(X11Session& session) {
+    Display* display = session.display;
+    int opcode, first_event, first_error, major = 2, minor = 0;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error) ||
+        XIQueryVersion(display, &major, &minor) != Success)
+        return;  // only the key map is left: held keys are still seen
+    session.input_extension_opcode = opcode;
     unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(mask_bits, XI_RawKeyPress);
     XIEventMask mask = {XIAllMasterDevices, sizeof mask_bits, mask_bits};
@@ -57,20 +42,17 @@ void watch_key_presses(Display* display) {
     XFlush(display);
 }
 
-SHORT GetAsyncKeyState(int virtual_key) {
-    Display* display = x11_display();
-    const KeySym keysym = keysym_of(virtual_key);
-    if (keysym == NoSymbol) return 0;
+KeyState x11_key_state(X11Session& session, uint32_t keysym) {
+    Display* display = session.display;
     const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0) return {false, false};
 
-    drain_key_presses(display);
-    const bool pressed = pressed_since_poll.test(code);
-    pressed_since_poll.reset(code);
+    drain_key_presses(session);
+    const bool pressed = session.pressed_since_poll.test(code);
+    session.pressed_since_poll.reset(code);
 
     char keys[32];
     XQueryKeymap(display, keys);
     const bool down = (keys[code / 8] >> (code % 8)) & 1;
-    // The top bit says the key is down now, the low bit that it was pressed
-    // since the previous poll.
-    return static_cast<SHORT>((down ? 0x8000 : 0) | (pressed ? 1 : 0));
+    return {down, pressed};
 }

@@ -1,39 +1,50 @@
-// Windows over Xlib: a popup window is a frameless window that no window
-// manager moves, decorates or stacks below its panels; a maximised one covers
-// the whole screen. The display mode is never touched.
-#include "host/linux/win32_api.h"
-#include "host/linux/x11_display.h"
-#include "host/linux/x11_handles.h"
+// Windows over Xlib. A popup window has no frame. Without a window manager
+// it is an override-redirect window, which nobody moves, decorates or
+// stacks below anything. Under a window manager an override-redirect window
+// would never get the keyboard focus and would bypass the manager's own
+// full-screen handling, so there it is an ordinary top-level window that
+// asks the manager for full screen instead. The display mode is never
+// touched.
+#include "host/linux/x11_window.h"
+
+#include "host/linux/x11_window_manager.h"
 
 namespace {
 
 Bool is_map_notify_of(Display*, XEvent* event, XPointer window) {
-    return event->type == MapNotify &&
-           event->xmap.window == *reinterpret_cast<Window*>(window);
+    return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window);
+}
+
+RECT whole_screen(Display* display) {
+    const int screen = DefaultScreen(display);
+    return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
 }  // namespace
 
-HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int width, int height,
-                     HWND, HMENU, HINSTANCE, LPVOID) {
-    Display* display = x11_display();
-    const int screen = DefaultScreen(display);
-    if (style & WS_MAXIMIZE) {
-        x = 0;
-        y = 0;
-        width = DisplayWidth(display, screen);
-        height = DisplayHeight(display, screen);
+X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int width,
+                             int height) {
+    const bool maximised = style & WS_MAXIMIZE;
+    if (maximised) {
+        const RECT screen = whole_screen(display);
+        x = screen.left;
+        y = screen.top;
+        width = screen.right;
+        height = screen.bottom;
     }
+    const bool popup = style & WS_POPUP;
+    const bool managed = popup && x11_window_manager_runs(display);
 
     XSetWindowAttributes attributes = {};
     attributes.background_pixmap = None;  // nothing is painted before the first frame
     attributes.border_pixel = 0;
-    attributes.override_redirect = (style & WS_POPUP) ? True : False;
+    attributes.override_redirect = popup && !managed ? True : False;
     attributes.event_mask = StructureNotifyMask;
     const Window window = XCreateWindow(
-        display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
+        display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
         static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
         CWBackPixmap | CWBorderPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    if (managed) x11_ask_for_frameless(display, window, maximised);
 
     if (style & WS_VISIBLE) {
         // Visible means on screen when this returns, as on Windows.
@@ -45,24 +56,24 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int width
     // No further window events are wanted: nothing ever reads them.
     XSelectInput(display, window, NoEventMask);
 
-    XWindowAttributes created;
-    XGetWindowAttributes(display, window, &created);
-    return new HWND__{window, HDC__{display, window, XVisualIDFromVisual(created.visual), nullptr}};
+    X11Window* created = x11_window_given(display, window);
+    if (managed && maximised && (style & WS_VISIBLE))
+        x11_wait_until_placed(display, window, whole_screen(display));
+    return created;
 }
 
-HDC GetDC(HWND window) { return &window->device_context; }
+X11Window* x11_window_given(Display* display, Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    return new X11Window{window,
+                         {display, window, XVisualIDFromVisual(attributes.visual), nullptr}};
+}
 
-BOOL GetWindowRect(HWND window, RECT* rect) {
-    Display* display = window->device_context.display;
-    Window root;
+RECT x11_window_rect(Display* display, Window window) {
+    Window root, child;
     int x, y;
     unsigned width, height, border, depth;
-    XGetGeometry(display, window->window, &root, &x, &y, &width, &height, &border, &depth);
-    Window child;
-    XTranslateCoordinates(display, window->window, root, 0, 0, &x, &y, &child);
-    rect->left = x;
-    rect->top = y;
-    rect->right = x + static_cast<LONG>(width);
-    rect->bottom = y + static_cast<LONG>(height);
-    return TRUE;
+    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    return {x, y, x + static_cast<LONG>(width), y + static_cast<LONG>(height)};
 }

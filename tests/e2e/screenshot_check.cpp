@@ -8,44 +8,30 @@
 // shows.
 // KIND a program's name: its effect at some effect time that the program can
 // have reached within SECONDS of running. The best match is searched for,
-// then the whole frame must agree with the CPU model.
+// then at least 99.9% of the frame's pixels must lie within 3 levels of the
+// CPU model in each channel: a screenshot's effect time is fitted, not known.
 //
 // Exit code 0 when the screenshot passes, 1 when it does not, 2 on bad input.
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/model_comparison.h"
+#include "tests/support/png_reading.h"
 #include "tools/catalogue/program_catalogue.h"
 
 namespace {
 
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // rows top-down, as the screen shows them
+constexpr int screenshot_tolerance = 3;  // levels of 255
+constexpr double required_share = 0.999;
 
-    // Window coordinates: origin at the lower-left corner.
-    const uint8_t* at(int x, int y) const {
-        return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-    }
-};
-
-bool read_png(const char* path, Screenshot& shot) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) return false;
-    image.format = PNG_FORMAT_RGBA;
-    shot.width = static_cast<int>(image.width);
-    shot.height = static_cast<int>(image.height);
-    shot.rgba.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, shot.rgba.data(), 0, nullptr) != 0;
-}
+// Window coordinates: origin at the lower-left corner.
+const uint8_t* at(const RgbPicture& shot, int x, int y) { return shot.view().at(x, y); }
 
 bool close(const uint8_t* got, const uint8_t* want, int tolerance) {
     for (int channel = 0; channel < 3; ++channel)
@@ -55,7 +41,7 @@ bool close(const uint8_t* got, const uint8_t* want, int tolerance) {
 
 uint8_t unorm8(float value) { return static_cast<uint8_t>(std::lround(value * 255.0f)); }
 
-int check_test_picture(const Screenshot& shot) {
+int check_test_picture(const RgbPicture& shot) {
     const int w = shot.width, h = shot.height;
     const int xs[] = {0, 1, w / 4, w / 2, w - 2, w - 1};
     const int ys[] = {0, 1, h / 3, h / 2, h - 2, h - 1};
@@ -63,7 +49,7 @@ int check_test_picture(const Screenshot& shot) {
     for (int y : ys)
         for (int x : xs) {
             const uint8_t want[3] = {unorm8((x + 0.5f) / w), unorm8((y + 0.5f) / h), 255};
-            const uint8_t* got = shot.at(x, y);
+            const uint8_t* got = at(shot, x, y);
             if (!close(got, want, 2)) {
                 std::printf("pixel (%d, %d): got %d %d %d, want %d %d %d\n", x, y, got[0], got[1],
                             got[2], want[0], want[1], want[2]);
@@ -75,38 +61,30 @@ int check_test_picture(const Screenshot& shot) {
     return failures == 0 ? 0 : 1;
 }
 
-int check_white(const Screenshot& shot) {
+int check_white(const RgbPicture& shot) {
     const uint8_t white[3] = {255, 255, 255};
     size_t other = 0;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            if (!close(shot.at(x, y), white, 0)) ++other;
+            if (!close(at(shot, x, y), white, 0)) ++other;
     std::printf("white %dx%d: %zu pixels are not white\n", shot.width, shot.height, other);
     return other == 0 ? 0 : 1;
 }
 
 // Share of the given pixels whose colour matches the model at effect time a.
-double agreement(const Screenshot& shot, const ProgramEntry& program, float a,
+double agreement(const RgbPicture& shot, const ProgramEntry& program, float a,
                  const std::vector<std::pair<int, int>>& pixels) {
-    const float b = static_cast<float>(shot.width), c = static_cast<float>(shot.height);
     size_t agreeing = 0;
-    for (const auto& [x, y] : pixels) {
-        const effect_model::Pixel pixel = effect_model::evaluate(program.model, x + 0.5f,
-                                                                 y + 0.5f, a, b, c);
-        uint8_t want[4];
-        effect_model::to_rgba8(pixel.written, want);
-        if (close(shot.at(x, y), want, 2)) ++agreeing;
-    }
+    for (const auto& [x, y] : pixels)
+        agreeing += matches_model(shot.view(), program.model, a, x, y, screenshot_tolerance);
     return static_cast<double>(agreeing) / static_cast<double>(pixels.size());
 }
 
-int check_program(const Screenshot& shot, const ProgramEntry& program, double seconds) {
-    std::vector<std::pair<int, int>> sample, every;
+int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds) {
+    std::vector<std::pair<int, int>> sample;
     for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            every.emplace_back(x, y);
+        for (int x = 0; x < shot.width; ++x)
             if ((x * 7919 + y * 104729) % 2503 == 0) sample.emplace_back(x, y);
-        }
 
     // The checker moves by whole pixels for every 1/8 unit of effect time, so
     // the search steps finer than that, then refines around the best step.
@@ -122,10 +100,13 @@ int check_program(const Screenshot& shot, const ProgramEntry& program, double se
         const double share = agreement(shot, program, static_cast<float>(a), sample);
         if (share > best) best = share, best_a = static_cast<float>(a);
     }
-    const double whole = agreement(shot, program, best_a, every);
-    std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels agree\n",
-                program.name, shot.width, shot.height, best_a, seconds, whole * 100.0);
-    return whole >= 0.99 ? 0 : 1;
+    const ModelComparison whole =
+        compare_with_model(shot.view(), program.model, best_a, screenshot_tolerance);
+    std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels within "
+                "%d/255 (%.3f%% exactly equal)\n",
+                program.name, shot.width, shot.height, best_a, seconds,
+                whole.share_within() * 100.0, screenshot_tolerance, whole.exact_share() * 100.0);
+    return whole.share_within() >= required_share ? 0 : 1;
 }
 
 int usage() {
@@ -138,9 +119,11 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc != 4) return usage();
     const std::string kind = argv[1];
-    Screenshot shot;
-    if (!read_png(argv[2], shot)) {
-        std::fprintf(stderr, "screenshot_check: cannot read %s\n", argv[2]);
+    RgbPicture shot;
+    try {
+        shot = read_png(argv[2]);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "screenshot_check: %s\n", error.what());
         return 2;
     }
     if (kind == "test-picture") return check_test_picture(shot);

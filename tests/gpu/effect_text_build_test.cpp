@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/gpu/effect_table.h"
 #include "tests/gpu/shared_context.h"
+#include "tools/catalogue/program_catalogue.h"
 #include "tools/offscreen/effect_program.h"
 #include "tools/offscreen/gl_headers.h"
 
 namespace {
+
+void PrintTo(const ProgramEntry& program, std::ostream* out) { *out << program.name; }
 
 std::vector<std::string> warning_lines(const std::string& log) {
     std::vector<std::string> warnings;
@@ -29,7 +31,7 @@ std::vector<std::string> warning_lines(const std::string& log) {
     return warnings;
 }
 
-class EffectTextBuild : public testing::TestWithParam<EffectUnderTest> {};
+class EffectTextBuild : public testing::TestWithParam<ProgramEntry> {};
 
 TEST_P(EffectTextBuild, CompilesAndLinksWithoutWarnings) {
     auto& context = shared_context();
@@ -55,7 +57,7 @@ TEST_P(EffectTextBuild, HasExactlyTheUniformsABCAsActiveFloats) {
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, EffectTextBuild, testing::ValuesIn(all_effects),
+INSTANTIATE_TEST_SUITE_P(AllEffects, EffectTextBuild, testing::ValuesIn(all_programs().begin(), all_programs().end()),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -6,23 +6,23 @@
 #include <ostream>
 #include <string>
 
-#include "effects/catalogue.h"
+#include "tools/catalogue/program_catalogue.h"
 
 namespace {
 
+// What the records of the programs must hold besides their arithmetic, as
+// each program is meant to be.
 struct ExpectedForm {
     const char* name;
-    const EffectRecord* record;
     int16_t speed_factor;
     bool one_line_after_version;  // otherwise a statement or a few per line
+
+    const EffectRecord* record() const { return find_program(name)->record; }
 };
 
 const ExpectedForm expected_forms[] = {
-    {"ripple", &catalogue::ripple, 30, true},
-    {"ripple2", &catalogue::ripple2, 30, false},
-    {"swirl", &catalogue::swirl, 30, true},
-    {"swirl2", &catalogue::swirl2, 30, true},
-    {"arcs", &catalogue::arcs, 25, true},
+    {"ripple", 30, true}, {"ripple2", 30, false}, {"swirl", 30, true},
+    {"swirl2", 30, true}, {"arcs", 25, true},
 };
 
 void PrintTo(const ExpectedForm& form, std::ostream* out) { *out << form.name; }
@@ -30,11 +30,12 @@ void PrintTo(const ExpectedForm& form, std::ostream* out) { *out << form.name; }
 class EffectTextForm : public testing::TestWithParam<ExpectedForm> {};
 
 TEST_P(EffectTextForm, HasItsSpeedFactor) {
-    EXPECT_EQ(GetParam().record->speed_factor, GetParam().speed_factor);
+    ASSERT_NE(find_program(GetParam().name), nullptr);
+    EXPECT_EQ(GetParam().record()->speed_factor, GetParam().speed_factor);
 }
 
 TEST_P(EffectTextForm, IsPrintableAsciiWithLineFeedsOnly) {
-    const std::string text = GetParam().record->source_text;
+    const std::string text = GetParam().record()->source_text;
     for (size_t at = 0; at < text.size(); ++at) {
         const unsigned char ch = static_cast<unsigned char>(text[at]);
         EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f))
@@ -43,7 +44,7 @@ TEST_P(EffectTextForm, IsPrintableAsciiWithLineFeedsOnly) {
 }
 
 TEST_P(EffectTextForm, StartsWithTheVersionLineAndHasItsLineLayout) {
-    const std::string text = GetParam().record->source_text;
+    const std::string text = GetParam().record()->source_text;
     const std::string version_line = "#version 130\n";
     ASSERT_EQ(text.compare(0, version_line.size(), version_line), 0) << text.substr(0, 40);
     const std::string body = text.substr(version_line.size());

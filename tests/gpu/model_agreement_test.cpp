@@ -1,14 +1,19 @@
 // Whole frames drawn by the real driver against the CPU model of the texts.
+// The driver and the model agree exactly, in all four channels, on nearly
+// every pixel (99.99 % is typical here, and no frame measured below
+// 99.97 %), so at least 99.9 % must: a constant of a text or of the model
+// changed by 1 % moves more pixels than that by a level or more.
+//
 // The driver's sin, cos and division are not the model's to the last bit, so
 // a pixel whose raw value lies within rounding distance of an index step may
-// land on the neighbouring index; a small share of disagreement is allowed
-// for that. While the effect time is small, that rounding distance is a tiny
-// fraction of a raw unit, so there every disagreeing pixel must also lie next
-// to an index step: a fault in the colouring that touches only a few pixels,
-// such as the dark colour's glow around the centre point, shows as
-// disagreement away from the steps. With a large effect time the displaced
-// position keeps fewer fractional bits, the driver's and the model's
-// rounding part further, and only the share is held.
+// land on the neighbouring index, or a colour on the neighbouring level. While
+// the effect time is small, that rounding distance is a tiny fraction of a
+// raw unit, so there every pixel more than 2 levels off must also lie next to
+// an index step: a fault in the colouring that touches only a few pixels,
+// such as the dark colour's glow around the centre point, shows as such
+// pixels away from the steps. With a large effect time the displaced position
+// keeps fewer fractional bits, the driver's and the model's rounding part
+// further, and only the exact share is held.
 #include <gtest/gtest.h>
 
 #include <iomanip>
@@ -20,19 +25,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/gpu/effect_table.h"
-#include "tests/gpu/frame_comparison.h"
 #include "tests/gpu/shared_context.h"
+#include "tests/support/model_comparison.h"
+#include "tools/catalogue/program_catalogue.h"
 #include "tools/offscreen/effect_program.h"
 #include "tools/offscreen/effect_renderer.h"
 
 namespace {
 
-constexpr double required_share = 0.999;
-constexpr int channel_tolerance = 2;  // levels of 255
+constexpr double required_exact_share = 0.999;
+constexpr int channel_tolerance = 2;  // levels of 255, beyond which a pixel must lie next to a step
 
 struct AgreementCase {
-    EffectUnderTest effect;
+    const ProgramEntry* effect;
     int width;
     int height;
     float a;
@@ -41,7 +46,7 @@ struct AgreementCase {
 
 // Names the case in gtest's messages instead of dumping its bytes.
 void PrintTo(const AgreementCase& test_case, std::ostream* out) {
-    *out << test_case.effect.name << " on " << test_case.width << " by " << test_case.height
+    *out << test_case.effect->name << " on " << test_case.width << " by " << test_case.height
          << " at a = " << test_case.a;
 }
 
@@ -55,22 +60,23 @@ std::vector<AgreementCase> agreement_cases() {
     const Size arcs_centre_size = {321, 210};
     // From the first frame to about ten hours of running, where the single
     // precision of the displaced position has grown coarse. Up to a = 100 the
-    // disagreeing raw values seen lie within 0.015 of an index step; 0.1
-    // leaves room for a processor with other vector instructions.
+    // raw values of pixels more than 2 levels off seen lie within 0.015 of an
+    // index step; 0.1 leaves room for a processor with other vector
+    // instructions.
     const float any_distance = std::numeric_limits<float>::infinity();
     const struct {
         float a, largest_index_step_distance;
     } times[] = {{0.f, 0.1f}, {100.f, 0.1f}, {5000.f, any_distance}, {1048576.f, any_distance}};
 
     std::vector<AgreementCase> cases;
-    for (const auto& effect : all_effects) {
+    for (const ProgramEntry& effect : all_programs()) {
         for (const Size size : sizes)
             for (const auto time : times)
-                cases.push_back({effect, size.width, size.height, time.a,
+                cases.push_back({&effect, size.width, size.height, time.a,
                                  time.largest_index_step_distance});
-        if (effect.program == effect_model::Program::arcs)
+        if (effect.model == effect_model::Program::arcs)
             for (const auto time : times)
-                cases.push_back({effect, arcs_centre_size.width, arcs_centre_size.height, time.a,
+                cases.push_back({&effect, arcs_centre_size.width, arcs_centre_size.height, time.a,
                                  time.largest_index_step_distance});
     }
     return cases;
@@ -78,13 +84,13 @@ std::vector<AgreementCase> agreement_cases() {
 
 std::string case_name(const testing::TestParamInfo<AgreementCase>& info) {
     std::ostringstream name;
-    name << info.param.effect.name << '_' << info.param.width << 'x' << info.param.height << "_a"
+    name << info.param.effect->name << '_' << info.param.width << 'x' << info.param.height << "_a"
          << static_cast<long long>(info.param.a);
     return name.str();
 }
 
 // Each text is compiled once per process, however many frames it draws.
-const offscreen::EffectProgram& program_for(const EffectUnderTest& effect) {
+const offscreen::EffectProgram& program_for(const ProgramEntry& effect) {
     static std::map<const EffectRecord*, std::unique_ptr<offscreen::EffectProgram>> programs;
     auto& program = programs[effect.record];
     if (!program)
@@ -95,25 +101,27 @@ const offscreen::EffectProgram& program_for(const EffectUnderTest& effect) {
 
 class GpuAgainstModel : public testing::TestWithParam<AgreementCase> {};
 
-TEST_P(GpuAgainstModel, AgreesOnEveryPixelButNearIndexBoundaries) {
+TEST_P(GpuAgainstModel, AgreesExactlyOnNearlyEveryPixel) {
     const AgreementCase& test_case = GetParam();
-    offscreen::EffectRenderer renderer(shared_context(), program_for(test_case.effect),
+    offscreen::EffectRenderer renderer(shared_context(), program_for(*test_case.effect),
                                        test_case.width, test_case.height);
     const offscreen::Frame frame = renderer.render(test_case.a);
-    const FrameComparison comparison =
-        compare_with_model(frame, test_case.effect, test_case.a, channel_tolerance);
+    const PictureView picture{frame.width, frame.height, 4, false, frame.rgba.data()};
+    const ModelComparison comparison =
+        compare_with_model(picture, test_case.effect->model, test_case.a, channel_tolerance);
 
-    std::cout << std::fixed << std::setprecision(4) << "agreeing within " << channel_tolerance
-              << "/255: " << 100.0 * comparison.agreeing_share() << "% (" << comparison.agreeing
-              << " of " << comparison.compared << " pixels); largest distance of a disagreeing raw value from an index step: "
-              << comparison.largest_index_step_distance() << "\n";
+    std::cout << std::fixed << std::setprecision(4) << "exactly equal: "
+              << 100.0 * comparison.exact_share() << "% (" << comparison.exact << " of "
+              << comparison.compared << " pixels); within " << channel_tolerance << "/255: "
+              << 100.0 * comparison.share_within() << "%; largest distance from an index step of "
+              << "a pixel beyond that: " << comparison.largest_index_step_distance() << "\n";
     for (const auto& pixel : comparison.undefined)
         std::cout << "not compared, on the centre point: " << pixel << "\n";
-    RecordProperty("agreeing_share", std::to_string(comparison.agreeing_share()));
+    RecordProperty("exact_share", std::to_string(comparison.exact_share()));
 
     std::ostringstream where;
-    describe_disagreements(where, comparison, 12);
-    EXPECT_GE(comparison.agreeing_share(), required_share) << where.str();
+    describe_outside(where, comparison, 12);
+    EXPECT_GE(comparison.exact_share(), required_exact_share) << where.str();
     EXPECT_LE(comparison.largest_index_step_distance(), test_case.largest_index_step_distance)
         << where.str();
     if (!HasFailure()) std::cout << where.str();

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/linux/x11_display.h"
 #include "host/linux/x11_handles.h"
+#include "host/linux/x11_session.h"
 #include "host/platform.h"
 
 namespace {
@@ -25,9 +25,9 @@ HWND full_screen_window() {
 
 int config_attribute(HDC device_context, int format, int name) {
     int count = 0, value = 0;
-    GLXFBConfig* configs = glXGetFBConfigs(device_context->display,
-                                           DefaultScreen(device_context->display), &count);
-    glXGetFBConfigAttrib(device_context->display, configs[format - 1], name, &value);
+    Display* display = x11_device_context_of(device_context)->display;
+    GLXFBConfig* configs = glXGetFBConfigs(display, DefaultScreen(display), &count);
+    glXGetFBConfigAttrib(display, configs[format - 1], name, &value);
     XFree(configs);
     return value;
 }
@@ -37,7 +37,7 @@ void run(const char* command) { ASSERT_EQ(std::system(command), 0) << command; }
 
 // What the next frame's poll sees: everything the server did before now.
 SHORT poll_escape() {
-    XSync(x11_display(), False);
+    XSync(x11_session().display, False);
     return GetAsyncKeyState(VK_ESCAPE);
 }
 
@@ -51,7 +51,7 @@ TEST(LinuxLayer, MaximisedPopupCoversTheScreenAndIsOnItBeforeAnyDrawing) {
     EXPECT_EQ(rect.bottom, 600);
 
     XWindowAttributes attributes;
-    XGetWindowAttributes(x11_display(), window->window, &attributes);
+    XGetWindowAttributes(x11_session().display, x11_window_of(window)->window, &attributes);
     EXPECT_EQ(attributes.map_state, IsViewable);
     EXPECT_TRUE(attributes.override_redirect) << "a window manager would frame or move it";
 }
@@ -65,7 +65,7 @@ TEST(LinuxLayer, PixelFormatIsTheClosestTheServerOffers) {
     // The server's deepest depth buffer, 24 bits, is as close to 32 as it gets.
     EXPECT_EQ(config_attribute(device_context, format, GLX_DEPTH_SIZE), 24);
     EXPECT_EQ(static_cast<VisualID>(config_attribute(device_context, format, GLX_VISUAL_ID)),
-              device_context->visual);
+              x11_device_context_of(device_context)->visual);
 
     EXPECT_FALSE(SetPixelFormat(device_context, 0, &request));
     ASSERT_TRUE(SetPixelFormat(device_context, format, &request));

@@ -1,24 +1,17 @@
-// Whole-pixel evaluations at hand-checked pixels: raw values to two decimals,
+// Whole-pixel evaluations at hand-worked pixels: raw values to two decimals,
 // indices exactly, distances and colours to the decimals given.
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "effects/model/effect_model.h"
+#include "tests/support/worked_pixels.h"
 
 namespace effect_model {
 namespace {
-
-constexpr float unknown = std::numeric_limits<float>::quiet_NaN();
-
-struct Rgb {
-    float r, g, b;
-};
 
 // Half a unit of the last decimal given.
 constexpr float two_decimals = 0.005f;
@@ -30,29 +23,13 @@ struct Surface {
 constexpr Surface ripple_frame{400.0f, 320.0f};  // virtual units equal pixels
 constexpr Surface arcs_frame{320.0f, 200.0f};
 
-struct WorkedExample {
-    std::string name;
-    Program program;
-    Surface surface;
-    float x, y, a;
-    float raw_value;
-    uint32_t index;
-    float p, q, r;  // unknown where not given
-    float dither_level;
-    std::optional<Rgb> palette;
-    Rgb written;
-    bool shown;  // written colour given as the colour buffer shows it (clamped)
-};
-
-void PrintTo(const WorkedExample& e, std::ostream* os) { *os << e.name; }
-
-class WorkedExamples : public ::testing::TestWithParam<WorkedExample> {};
+class WorkedPixels : public ::testing::TestWithParam<WorkedPixel> {};
 
 void expect_near_if_given(float actual, float expected, float tolerance, const char* what) {
     if (!std::isnan(expected)) EXPECT_NEAR(actual, expected, tolerance) << what;
 }
 
-void expect_rgb(const Colour& actual, const Rgb& expected, const char* what) {
+void expect_rgb(const Colour& actual, const WorkedRgb& expected, const char* what) {
     EXPECT_NEAR(actual.r, expected.r, three_decimals) << what << " red";
     EXPECT_NEAR(actual.g, expected.g, three_decimals) << what << " green";
     EXPECT_NEAR(actual.b, expected.b, three_decimals) << what << " blue";
@@ -63,9 +40,11 @@ Colour clamped(const Colour& c) {
     return {unit(c.r), unit(c.g), unit(c.b), unit(c.a)};
 }
 
-TEST_P(WorkedExamples, MatchesHandComputedPixel) {
-    const WorkedExample& e = GetParam();
-    const Pixel pixel = evaluate(e.program, e.x, e.y, e.a, e.surface.b, e.surface.c);
+TEST_P(WorkedPixels, MatchesHandComputedPixel) {
+    const WorkedPixel& e = GetParam();
+    const Pixel pixel = evaluate(e.program, static_cast<float>(e.column) + 0.5f,
+                                 static_cast<float>(e.row) + 0.5f, e.a,
+                                 static_cast<float>(e.width), static_cast<float>(e.height));
     EXPECT_NEAR(pixel.raw_value, e.raw_value, two_decimals);
     EXPECT_EQ(pixel.index, e.index);
     expect_near_if_given(pixel.p, e.p, two_decimals, "p");
@@ -73,68 +52,14 @@ TEST_P(WorkedExamples, MatchesHandComputedPixel) {
     expect_near_if_given(pixel.p / 188.0f, e.r, three_decimals, "r");
     EXPECT_EQ(pixel.dither_level, e.dither_level);
     if (e.palette) expect_rgb(pixel.palette, *e.palette, "palette");
-    expect_rgb(e.shown ? clamped(pixel.written) : pixel.written, e.written, "written");
+    expect_rgb(e.clamped ? clamped(pixel.written) : pixel.written, e.written, "written");
     // Every palette branch has alpha 1, so the written alpha carries the level.
     EXPECT_NEAR(pixel.palette.a, 1.0f, 1e-6f);
     EXPECT_NEAR(pixel.written.a, e.dither_level, 1e-6f);
 }
 
-const Rgb white09{0.9f, 0.9f, 0.9f};
-const Rgb white{1.0f, 1.0f, 1.0f};
-
-INSTANTIATE_TEST_SUITE_P(
-    Ripple, WorkedExamples,
-    ::testing::Values(
-        WorkedExample{"near_centre", Program::ripple, ripple_frame, 200.5f, 200.5f, 0, 247.17f, 44,
-                      40.50f, 4.950f, 0.215f, 0.9f, Rgb{0.642f, 0.339f, 0.419f}, {0.577f, 0.305f, 0.377f}, false},
-        WorkedExample{"near_centre_2", Program::ripple2, ripple_frame, 200.5f, 200.5f, 0, 247.17f, 44,
-                      40.50f, 4.950f, 0.215f, 0.9f, Rgb{0.642f, 0.339f, 0.419f}, {0.577f, 0.305f, 0.377f}, false},
-        // Palette green is 0.55349 (0.664 shown after the 1.2 level), on the
-        // border between 0.553 and 0.554: hold it to 0.5535.
-        WorkedExample{"lower_right", Program::ripple, ripple_frame, 390.5f, 10.5f, 0, 260.49f, 47,
-                      unknown, unknown, 1.288f, 1.2f, Rgb{0.332f, 0.5535f, 0.843f}, {0.399f, 0.664f, 1.0f}, true},
-        WorkedExample{"lower_right_2", Program::ripple2, ripple_frame, 390.5f, 10.5f, 0, 260.49f, 47,
-                      unknown, unknown, 1.288f, 1.2f, Rgb{0.332f, 0.5535f, 0.843f}, {0.399f, 0.664f, 1.0f}, true},
-        // 93.66 lies in the half-unit window 93.5..94 where the orders differ.
-        WorkedExample{"order_window", Program::ripple, ripple_frame, 178.5f, 0.5f, 0, 93.66f, 16,
-                      unknown, unknown, 0.856f, 1.2f, std::nullopt, {0.228f, 0.236f, 0.309f}, false},
-        WorkedExample{"order_window_2", Program::ripple2, ripple_frame, 178.5f, 0.5f, 0, 93.66f, 17,
-                      unknown, unknown, 0.856f, 1.2f, std::nullopt, {0.240f, 0.251f, 0.326f}, false},
-        WorkedExample{"white", Program::ripple, ripple_frame, 372.5f, 12.5f, 0, 662.96f, 120,
-                      unknown, unknown, unknown, 0.9f, white, white09, false},
-        WorkedExample{"dark_glow", Program::ripple, ripple_frame, 120.5f, 250.5f, 100, 15.57f, 2,
-                      unknown, 2.080f, unknown, 0.9f, Rgb{0.0f, 0.026f, 0.0f}, {0.0f, 0.023f, 0.0f}, false}),
-    [](const ::testing::TestParamInfo<WorkedExample>& info) { return info.param.name; });
-
-INSTANTIATE_TEST_SUITE_P(
-    Swirl, WorkedExamples,
-    ::testing::Values(
-        WorkedExample{"left", Program::swirl, ripple_frame, 50.5f, 150.5f, 0, 238.90f, 41,
-                      149.80f, 1.005f, 0.797f, 0.9f, Rgb{0.443f, 0.543f, 0.592f}, {0.399f, 0.489f, 0.533f}, false},
-        WorkedExample{"left_2", Program::swirl2, ripple_frame, 50.5f, 150.5f, 0, 238.90f, 41,
-                      149.80f, 1.005f, 0.797f, 0.9f, Rgb{0.443f, 0.543f, 0.592f}, {0.399f, 0.489f, 0.533f}, false},
-        WorkedExample{"lower_right", Program::swirl, ripple_frame, 390.5f, 10.5f, 0, 394.45f, 68,
-                      unknown, unknown, 1.288f, 1.2f, Rgb{0.450f, 1.292f, 0.624f}, {0.540f, 1.0f, 0.748f}, true},
-        WorkedExample{"white", Program::swirl2, ripple_frame, 330.5f, 10.5f, 0, 709.51f, 123,
-                      unknown, unknown, unknown, 1.2f, white, white, true},
-        WorkedExample{"later", Program::swirl, ripple_frame, 250.5f, 30.5f, 100, 268.38f, 46,
-                      unknown, unknown, 0.739f, 1.2f, Rgb{0.516f, 0.578f, 0.509f}, {0.619f, 0.694f, 0.610f}, false},
-        WorkedExample{"later_2", Program::swirl2, ripple_frame, 250.5f, 30.5f, 100, 268.38f, 46,
-                      unknown, unknown, 0.739f, 1.2f, Rgb{0.516f, 0.578f, 0.509f}, {0.619f, 0.694f, 0.610f}, false}),
-    [](const ::testing::TestParamInfo<WorkedExample>& info) { return info.param.name; });
-
-INSTANTIATE_TEST_SUITE_P(
-    Arcs, WorkedExamples,
-    ::testing::Values(
-        WorkedExample{"below_centre", Program::arcs, arcs_frame, 170.5f, 30.5f, 0, 188.65f, 37,
-                      60.42f, 0.505f, 0.321f, 1.25f, Rgb{0.556f, 0.349f, 0.578f}, {0.695f, 0.436f, 0.723f}, false},
-        WorkedExample{"upper_left", Program::arcs, arcs_frame, 90.5f, 190.5f, 0, 267.62f, 53,
-                      unknown, unknown, 0.650f, 1.25f, Rgb{0.808f, 0.632f, 0.828f}, {1.0f, 0.791f, 1.0f}, true},
-        // p = sqrt(59.5^2 + 9.5^2) = 60.254, so r = 0.32050, on the border
-        // between 0.320 and 0.321: hold it to 0.3205.
-        WorkedExample{"later", Program::arcs, arcs_frame, 100.5f, 80.5f, 1000, 71.45f, 14,
-                      unknown, unknown, 0.3205f, 1.25f, Rgb{0.235f, 0.137f, 0.219f}, {0.294f, 0.171f, 0.273f}, false}),
-    [](const ::testing::TestParamInfo<WorkedExample>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllEffects, WorkedPixels, ::testing::ValuesIn(worked_pixels()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Pixels whose raw value is negative: clamped to index 0, the dark colour.
 struct NegativeExample {

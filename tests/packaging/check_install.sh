@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and expects exactly the five
-# programs and plasma-render under bin/, each runnable, and their manual
-# pages, copyright and changelog under share/.
+# Installs the build into a scratch prefix and expects exactly the build's
+# programs (its programs.txt) and plasma-render under bin/, each runnable, and
+# their manual pages, the copyright file and the changelog under share/.
 # usage: check_install.sh BUILD_DIR
 set -u
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 installed=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
-expected="./bin/arcs ./bin/plasma-render ./bin/ripple ./bin/ripple2 ./bin/swirl ./bin/swirl2 \
-./share/doc/plasma/changelog.gz ./share/doc/plasma/copyright ./share/man/man1/plasma-render.1.gz \
-./share/man/man6/arcs.6.gz ./share/man/man6/ripple.6.gz ./share/man/man6/ripple2.6.gz \
-./share/man/man6/swirl.6.gz ./share/man/man6/swirl2.6.gz "
+expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render
+  sed 's#.*#./share/man/man6/&.6.gz#' "$1/programs.txt"; echo ./share/man/man1/plasma-render.1.gz
+  echo ./share/doc/plasma/changelog.gz; echo ./share/doc/plasma/copyright) | sort | tr '\n' ' ')
 echo "installed: $installed"
 [ "$installed" = "$expected" ] || { echo "FAIL: expected $expected"; exit 1; }
 for file in "$prefix"/bin/*; do

@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "effects/model/effect_model.h"
-#include "tests/render/png_reading.h"
 #include "tests/render/run_command.h"
 #include "tests/render/scratch_folder.h"
+#include "tests/support/model_comparison.h"
+#include "tests/support/png_reading.h"
 #include "tools/catalogue/program_catalogue.h"
 
 namespace {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRun{"unknown_program",
                {"plasma", "--out", "{dir}/a.png"},
-               "unknown program 'plasma' (valid programs: ripple, ripple2, swirl, swirl2, arcs)"},
+               "unknown program 'plasma' (valid programs: " + program_names() + ")"},
         BadRun{"zero_width", {"ripple", "--out", "{dir}/a.png", "--size", "0x10"}, "--size '0x10'"},
         BadRun{"negative_effect_time",
                {"ripple", "--out", "{dir}/a.png", "--effect-time", "-1"},
@@ -129,9 +130,9 @@ TEST(PlasmaRender, WithoutAnOpenGlDriverExitsWithOne) {
 class EveryProgram : public testing::TestWithParam<const char*> {};
 
 // The picture at effect time 100, read back from the file, held against the
-// CPU model of the program's text. The driver's sin and division differ from
-// the model's in the last bits, which can move a pixel lying on an index step
-// to the neighbouring colour; 99.9% of pixels must agree.
+// CPU model of the program's text: at least 99.9% of pixels exactly equal.
+// The driver's sin and division differ from the model's in the last bits,
+// which can move a pixel lying on an index step to the neighbouring colour.
 TEST_P(EveryProgram, PictureAgreesWithTheModel) {
     const ProgramEntry* program = find_program(GetParam());
     ScratchFolder folder;
@@ -142,27 +143,20 @@ TEST_P(EveryProgram, PictureAgreesWithTheModel) {
     ASSERT_EQ(picture.width, 64);
     ASSERT_EQ(picture.height, 48);
 
-    int compared = 0, agreeing = 0;
-    for (int row = 0; row < picture.height; ++row)
-        for (int column = 0; column < picture.width; ++column) {
-            // The file runs top-down; window y runs up from the bottom row.
-            const float x = static_cast<float>(column) + 0.5f;
-            const float y = static_cast<float>(picture.height - 1 - row) + 0.5f;
-            const effect_model::Pixel modelled =
-                effect_model::evaluate(program->model, x, y, 100.f, 64.f, 48.f);
-            if (modelled.p == 0.0f) continue;  // the centre point: colour undefined
-            uint8_t want[4];
-            effect_model::to_rgba8(modelled.written, want);
-            const uint8_t* got = picture.pixel(column, row);
-            ++compared;
-            agreeing += std::abs(got[0] - want[0]) <= 2 && std::abs(got[1] - want[1]) <= 2 &&
-                        std::abs(got[2] - want[2]) <= 2;
-        }
-    EXPECT_GE(agreeing, compared * 0.999) << agreeing << " of " << compared << " pixels agree";
+    const ModelComparison comparison = compare_with_model(picture.view(), program->model, 100.f, 0);
+    std::ostringstream where;
+    describe_outside(where, comparison, 4);
+    EXPECT_GE(comparison.exact_share(), 0.999)
+        << comparison.exact << " of " << comparison.compared << " pixels agree\n" << where.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryProgram,
-                         testing::Values("ripple", "ripple2", "swirl", "swirl2", "arcs"),
+std::vector<const char*> program_names_in_catalogue() {
+    std::vector<const char*> names;
+    for (const ProgramEntry& program : all_programs()) names.push_back(program.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(program_names_in_catalogue()),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
@@ -189,41 +183,31 @@ TEST(PlasmaRender, SequenceFramesAreSingleFramesAtTheirSeconds) {
     }
 }
 
-struct SpeedFactor {
-    const char* program;
-    int speed_factor;  // effect-time units a second
-    int other_factor;  // the other programs'
-};
-
-void PrintTo(const SpeedFactor& factor, std::ostream* out) { *out << factor.program; }
-
-class SecondsToEffectTime : public testing::TestWithParam<SpeedFactor> {};
+// Wall-clock seconds become effect time at the program's own speed factor,
+// and at no other: a fifth less gives another picture.
+class SecondsToEffectTime : public testing::TestWithParam<const char*> {};
 
 TEST_P(SecondsToEffectTime, UsesTheProgramsSpeedFactor) {
-    const SpeedFactor& factor = GetParam();
+    const ProgramEntry* program = find_program(GetParam());
     ScratchFolder folder;
     const auto picture = [&](const char* option, double value) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", value);
-        return rendered(
-                   {factor.program, "--out", folder / "a.png", "--size", "64x48", option, text},
-                   folder / "a.png")
+        return rendered({program->name, "--out", folder / "a.png", "--size", "64x48", option, text},
+                        folder / "a.png")
             .rgb;
     };
     const double seconds = 3.5;
+    const double speed_factor = program->record->speed_factor;
     const auto at_seconds = picture("--seconds", seconds);
-    EXPECT_TRUE(at_seconds == picture("--effect-time", seconds * factor.speed_factor));
-    EXPECT_FALSE(at_seconds == picture("--effect-time", seconds * factor.other_factor));
+    EXPECT_TRUE(at_seconds == picture("--effect-time", seconds * speed_factor));
+    EXPECT_FALSE(at_seconds == picture("--effect-time", seconds * speed_factor * 0.8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SecondsToEffectTime,
-                         testing::Values(SpeedFactor{"ripple", 30, 25},
-                                         SpeedFactor{"ripple2", 30, 25},
-                                         SpeedFactor{"swirl", 30, 25},
-                                         SpeedFactor{"swirl2", 30, 25},
-                                         SpeedFactor{"arcs", 25, 30}),
-                         [](const testing::TestParamInfo<SpeedFactor>& info) {
-                             return std::string(info.param.program);
+                         testing::ValuesIn(program_names_in_catalogue()),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
                          });
 
 }  // namespace

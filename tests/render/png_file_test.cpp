@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/png_reading.h"
+#include "tests/support/png_reading.h"
 #include "tests/render/scratch_folder.h"
 #include "tools/render/atomic_file.h"
 

@@ -2,27 +2,25 @@
 
 #include "effects/catalogue.h"
 
-namespace {
-
-const ProgramEntry programs[] = {
+// Shared with program_list.cpp.
+extern const ProgramEntry program_table[] = {
     {"ripple", &catalogue::ripple, effect_model::Program::ripple},
     {"ripple2", &catalogue::ripple2, effect_model::Program::ripple2},
     {"swirl", &catalogue::swirl, effect_model::Program::swirl},
     {"swirl2", &catalogue::swirl2, effect_model::Program::swirl2},
     {"arcs", &catalogue::arcs, effect_model::Program::arcs},
 };
-
-}  // namespace
+extern const int program_count = sizeof program_table / sizeof program_table[0];
 
 const ProgramEntry* find_program(std::string_view name) {
-    for (const ProgramEntry& entry : programs)
+    for (const ProgramEntry& entry : program_table)
         if (name == entry.name) return &entry;
     return nullptr;
 }
 
 std::string program_names() {
     std::string names;
-    for (const ProgramEntry& entry : programs) {
+    for (const ProgramEntry& entry : program_table) {
         if (!names.empty()) names += ", ";
         names += entry.name;
     }

@@ -1,4 +1,4 @@
-#include "tests/render/png_reading.h"
+#include "tests/support/png_reading.h"
 
 #include <png.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The pieces every effect text shares, as string literals. An effect file
+// The pieces every effect text shares, as string literals: the prologue,
+// the quantisation steps and the colouring stage. An effect file
 // writes
 //
 //     EFFECT_PROLOGUE(nl)  <its field stage>  <one QUANTISE_... step>

@@ -1,11 +1,13 @@
 #pragma once
 
-// The swirl field as string-literal pieces, shared by both editions of the
-// swirl text. Like the ripple field, but its polar map turns with effect time
+// The swirl text's own pieces as string literals, shared by both editions:
+// its field and its colouring parameters.
+
+// The field, like the ripple field, but its polar map turns with effect time
 // (angles q*p/47 + a/200 and q + a/60) and step 12 divides by 100.
 // doubled_sum is field step 9's sum of f and twice d: "f+d*2" in the first
 // edition, "f+d+d" in the second, which rounds differently.
-// nl as in colouring_stage.h.
+// nl as in shared_text.h.
 #define SWIRL_FIELD(nl, doubled_sum)                                       \
     "e=400*(gl_FragCoord.x/b);" nl                                         \
     "f=320*(gl_FragCoord.y/c);" nl                                         \

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_view.h"
+
 // A PNG file read back as 8-bit RGB, rows top-down as stored.
 struct RgbPicture {
     int width = 0;
@@ -16,6 +18,8 @@ struct RgbPicture {
                              static_cast<size_t>(column)) *
                                 3;
     }
+
+    PictureView view() const { return {width, height, 3, true, rgb.data()}; }
 };
 
 // Throws std::runtime_error when the file is missing or not a PNG.

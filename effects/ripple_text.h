@@ -1,9 +1,11 @@
 #pragma once
 
-// The ripple field as string-literal pieces, shared by both editions of the
-// ripple text: pixel to raw value i, with the distance p from the centre point
+// The ripple text's own pieces as string literals, shared by both editions:
+// its field and its colouring parameters.
+
+// The field: pixel to raw value i, with the distance p from the centre point
 // (200, 160) of the 400 by 320 virtual frame and the ratio q of the virtual y
-// to p, which the colouring stage reads too. nl as in colouring_stage.h.
+// to p, which the colouring stage reads too. nl as in shared_text.h.
 // Products run from left to right exactly as written; integer literals stand
 // for the same float values.
 #define RIPPLE_FIELD(nl)                                                   \

@@ -1,0 +1,18 @@
+#pragma once
+
+// Pixel formats and rendering contexts over GLX, for any X window's device
+// context: one the layer made or one another program handed over. A device
+// context's formats are the GLX frame-buffer configurations that can draw
+// into its window's visual, numbered from 1 in the server's order. A step
+// that cannot be done ends start-up with a message and exit code 1.
+#include <GL/glx.h>
+
+#include "host/linux/x11_handles.h"
+
+// The closest format to the request, or 0 when none can draw into the window.
+int glx_choose_format(const X11DeviceContext& device_context,
+                      const PIXELFORMATDESCRIPTOR& request);
+bool glx_set_format(X11DeviceContext& device_context, int format);
+GLXContext glx_create_context(const X11DeviceContext& device_context);
+// Also checks that the context is new enough for the host and its texts.
+void glx_make_current(const X11DeviceContext& device_context, GLXContext context);

@@ -1,0 +1,93 @@
+// Talking to an X window manager through the extended window manager hints
+// and the older hints most managers still honour.
+#include "host/linux/x11_window_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <errno.h>
+#include <time.h>
+
+#include "host/linux/x11_window.h"
+
+namespace {
+
+// The window that a property of another window names, or None.
+Window window_named_by(Display* display, Window holder, Atom property) {
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* value = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(display, holder, property, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &remaining, &value) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        named = *reinterpret_cast<Window*>(value);
+    if (value) XFree(value);
+    return named;
+}
+
+// The motif hints' layout: flags, functions, decorations, input mode, status.
+constexpr unsigned long motif_decorations_flag = 1ul << 1;
+constexpr int motif_hint_count = 5;
+
+double seconds_now() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+bool x11_window_manager_runs(Display* display) {
+    // A running manager names its check window on the root window, and the
+    // check window names itself: a name left behind by a manager that has
+    // gone names a window that no longer does.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window named = window_named_by(display, DefaultRootWindow(display), check);
+    if (named == None) return false;
+    // The check window may be gone, which is an X error; it is caught here,
+    // where it only means "no manager".
+    XSync(display, False);
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler([](Display*, XErrorEvent*) {
+        return 0;
+    });
+    const Window named_again = window_named_by(display, named, check);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return named_again == named;
+}
+
+void x11_ask_for_frameless(Display* display, Window window, bool full_screen) {
+    if (full_screen) {
+        const Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(&state), 1);
+    }
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    const unsigned long no_decorations[motif_hint_count] = {motif_decorations_flag, 0, 0, 0, 0};
+    XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(no_decorations), motif_hint_count);
+
+    XWMHints hints = {};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+    // Named after the program, so that a task list shows which one it is.
+    char* name = program_invocation_short_name;
+    XClassHint class_hint = {name, name};
+    XSetClassHint(display, window, &class_hint);
+    XStoreName(display, window, name);
+}
+
+void x11_wait_until_placed(Display* display, Window window, const RECT& wanted) {
+    const double give_up = seconds_now() + 2.0;
+    while (!same(x11_window_rect(display, window), wanted) && seconds_now() < give_up) {
+        const timespec pause = {0, 5000000};
+        nanosleep(&pause, nullptr);
+    }
+}

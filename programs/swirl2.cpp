@@ -1,4 +1,0 @@
-#include "effects/catalogue.h"
-#include "host/program_entry.h"
-
-PROGRAM_ENTRY { run_host(catalogue::swirl2); }
