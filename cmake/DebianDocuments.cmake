@@ -1,7 +1,9 @@
 # What makes the package a good Debian citizen besides the binaries: the
 # copyright file, the changelog and a manual page for every command, all
 # compressed as Debian expects. The five programs' pages are written by hand
-# from one text; plasma-render's is made from its --help.
+# from one text; plasma-render's and the hacks' are made from their --help.
+# The hacks' descriptions for the screen-saver daemon come from the same
+# table as the programs' pages.
 find_program(GZIP gzip REQUIRED)
 find_program(HELP2MAN help2man REQUIRED)
 set(docs ${PROJECT_BINARY_DIR}/debian-docs)
@@ -17,6 +19,7 @@ set(man_pages
   "arcs | palette bands running in arcs around a point | palette bands running in arcs around a point just below the middle of the screen, purple near it, pale grey towards the left edge and blue towards the right.")
 
 set(compressed)
+set(hack_descriptions)
 foreach(page IN LISTS man_pages)
   string(REPLACE " | " ";" page "${page}")
   list(GET page 0 PROGRAM)
@@ -24,15 +27,26 @@ foreach(page IN LISTS man_pages)
   list(GET page 2 DETAIL)
   string(TOUPPER ${PROGRAM} PROGRAM_UPPER)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/man/program.6.in ${docs}/${PROGRAM}.6 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/xscreensaver/hack.xml.in
+                 ${docs}/plasma-${PROGRAM}.xml @ONLY)
   list(APPEND compressed ${docs}/${PROGRAM}.6.gz)
+  list(APPEND hack_descriptions ${docs}/plasma-${PROGRAM}.xml)
 endforeach()
 
-add_custom_command(OUTPUT ${docs}/plasma-render.1
-  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1797120000
-          ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
-          --name=draw\ the\ plasma\ effects\ offscreen\ into\ PNG\ files
-          --output=${docs}/plasma-render.1 $<TARGET_FILE:plasma-render>
-  DEPENDS plasma-render VERBATIM)
+# A manual page made from a command's --help: TARGET SECTION SUMMARY.
+function(page_from_help target section summary)
+  add_custom_command(OUTPUT ${docs}/${target}.${section}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1797120000
+            ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
+            --section=${section} --name=${summary}
+            --output=${docs}/${target}.${section} $<TARGET_FILE:${target}>
+    DEPENDS ${target} VERBATIM)
+endfunction()
+page_from_help(plasma-render 1 "draw the plasma effects offscreen into PNG files")
+foreach(name IN LISTS PLASMA_PROGRAMS)
+  page_from_help(plasma-${name} 6 "the ${name} effect as a hack for the X screen-saver daemon")
+  list(APPEND compressed ${docs}/plasma-${name}.6.gz)
+endforeach()
 list(APPEND compressed ${docs}/plasma-render.1.gz ${docs}/changelog.gz)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${docs}/changelog COPYONLY)
 
@@ -49,3 +63,4 @@ install(FILES ${docs}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyri
 install(FILES ${docs}/plasma-render.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 list(FILTER compressed INCLUDE REGEX "\\.6\\.gz$")
 install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${hack_descriptions} DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)

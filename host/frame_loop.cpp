@@ -25,11 +25,21 @@ void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, Effe
     SwapBuffers(surface.device_context);
 }
 
-void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
-                    int16_t speed_factor) {
+EffectClock start_frames(const ShaderProgram& shader) {
     EffectClock clock = {0, 0, 0, 0.0f};
     start(clock);
     gl_entry<PFNGLUSEPROGRAMPROC>("glUseProgram")(shader.program);
+    return clock;
+}
+
+void release_shader_program(const ShaderProgram& shader) {
+    gl_entry<PFNGLDELETESHADERPROC>("glDeleteShader")(shader.fragment_shader);
+    gl_entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram")(shader.program);
+}
+
+void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
+                    int16_t speed_factor) {
+    EffectClock clock = start_frames(shader);
     // The window sits at the screen origin, so its right and bottom edges are
     // the drawable's width and height. Read once: the window never changes.
     RECT window_rect;
@@ -39,8 +49,7 @@ void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
         draw_frame(surface, shader, clock, speed_factor, window_rect);
     } while (GetAsyncKeyState(VK_ESCAPE) == 0);
 
-    gl_entry<PFNGLDELETESHADERPROC>("glDeleteShader")(shader.fragment_shader);
-    gl_entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram")(shader.program);
+    release_shader_program(shader);
     ExitProcess(0);
 }
 

@@ -38,6 +38,10 @@ DisplaySurface open_display_surface();
 ShaderProgram build_shader_program(const char* source_text);
 void start(EffectClock& clock);
 void advance(EffectClock& clock, int16_t speed_factor);
+// Before the first frame: the clock started and the program in use.
+EffectClock start_frames(const ShaderProgram& shader);
+// After the last frame: the shader and program objects deleted.
+void release_shader_program(const ShaderProgram& shader);
 // One frame: sends b and c (the right and bottom edges of size, whose left and
 // top are 0), draws the quad, advances the clock, sends the new a and swaps.
 void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,

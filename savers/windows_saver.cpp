@@ -11,7 +11,6 @@
 //                 configure, owned by HWND if given
 //   /a, unknown   exit code 0 at once; a malformed HWND: exit code 1
 #include "effects/catalogue.h"
-#include "host/gl_entry.h"
 #include "host/host.h"
 #include "host/program_entry.h"
 
@@ -86,9 +85,7 @@ bool pointer_moved_away(const POINT& first) {
 // its parent).
 [[noreturn]] void run_saver_loop(const DisplaySurface& surface, bool full_screen) {
     const ShaderProgram shader = build_shader_program(SAVER_RECORD.source_text);
-    EffectClock clock = {0, 0, 0, 0.0f};
-    start(clock);
-    gl_entry<PFNGLUSEPROGRAMPROC>("glUseProgram")(shader.program);
+    EffectClock clock = start_frames(shader);
     RECT size;
     GetClientRect(surface.window, &size);
     POINT first_pointer;

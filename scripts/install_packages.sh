@@ -8,7 +8,7 @@ build=(cmake make g++ libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
        help2man dpkg-dev)
 tests=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
-       python3 lintian)
+       python3 lintian xscreensaver)
 
 wanted=("${build[@]}")
 [ "${1:-}" = "--tests" ] && wanted+=("${tests[@]}")

@@ -12,6 +12,7 @@
 // CPU model in each channel: a screenshot's effect time is fitted, not known.
 //
 // Exit code 0 when the screenshot passes, 1 when it does not, 2 on bad input.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,10 +82,13 @@ double agreement(const RgbPicture& shot, const ProgramEntry& program, float a,
 }
 
 int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds) {
+    // A spread sample of about one pixel in 2503, but at least some 300 pixels
+    // in a small picture, so that the search can tell close times apart.
+    const int spacing = std::max(1, std::min(2503, shot.width * shot.height / 300));
     std::vector<std::pair<int, int>> sample;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            if ((x * 7919 + y * 104729) % 2503 == 0) sample.emplace_back(x, y);
+            if ((x * 7919 + y * 104729) % spacing == 0) sample.emplace_back(x, y);
 
     // The checker moves by whole pixels for every 1/8 unit of effect time, so
     // the search steps finer than that, then refines around the best step.

@@ -1,0 +1,30 @@
+// A plain X window for the hack tests to hand over: x11_test_window X Y W H
+// maps an override-redirect window there (no window manager moves it),
+// prints its id in hex and stays until it is killed.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: x11_test_window X Y WIDTH HEIGHT\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1;
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window window = XCreateWindow(
+        display, DefaultRootWindow(display), std::atoi(argv[1]), std::atoi(argv[2]),
+        static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])), 0,
+        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+        &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    for (;;) pause();
+}
