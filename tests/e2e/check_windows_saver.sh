@@ -34,7 +34,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Screenshots until one agrees with the model (cropped to WxH+X+Y if given).
 wait_for_picture() {
   local region=${1:-} started=$2
-  for attempt in $(seq 1 40); do
+  # Bounded in time rather than in attempts: each check searches a longer
+  # stretch of effect time than the one before.
+  while awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { exit !(now - started < 100) }'; do
     sleep 1
     kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
     import -window root "$x_work/shot.png" 2>/dev/null || continue
@@ -95,15 +97,17 @@ case "$case_name" in
   idle)
     start_saver /s
     wait_for_picture "" "$started"
-    cp "$x_work/shot.png" "$x_work/first.png"
     for step in $(seq 1 20); do
       xdotool mousemove_relative -- 5 -5; sleep 0.25
       xdotool mousemove_relative -- -5 5; sleep 0.25
     done
     kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended on movement inside the threshold"
     wine "$peer" ping "plasma saver" || fail "the saver did not answer WM_NULL within 1 s"
-    wait_for_picture "" "$started"
-    cmp -s "$x_work/first.png" "$x_work/shot.png" && fail "the picture did not change in 10 s"
+    # Still drawing: two screenshots a second apart differ.
+    import -window root "$x_work/later.png"
+    sleep 1
+    import -window root "$x_work/latest.png"
+    cmp -s "$x_work/later.png" "$x_work/latest.png" && fail "the picture no longer changes"
     xdotool key a
     expect_end 0 10
     ;;

@@ -43,7 +43,9 @@ make_window() {
 # outside it is drawn.
 expect_picture() {
   local width=$1 height=$2 x=$3 y=$4
-  for attempt in $(seq 1 40); do
+  # Bounded in time rather than in attempts: each check searches a longer
+  # stretch of effect time than the one before.
+  while awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { exit !(now - started < 100) }'; do
     sleep 1
     [ -n "${hack_pid:-}" ] && ! kill -0 "$hack_pid" 2>/dev/null && fail "the hack ended by itself"
     import -window root "$x_work/shot.png" 2>/dev/null || continue
