@@ -84,14 +84,17 @@ expect_clean_end() {
 }
 
 run_daemon() {
-  local hack_line="$hack --root"
   daemon_home=$(mktemp -d)
+  # A copy the account can run wherever the build folder is.
+  cp "$hack" "$daemon_home/"
+  local hack_line="$daemon_home/$(basename "$hack") --root"
   printf 'mode: one\nselected: 0\nlock: False\nsplash: False\nfade: False\nunfade: False\nprograms: %s\n' \
     "$hack_line" >"$daemon_home/.xscreensaver"
   local as_account=()
   if [ "$(id -u)" -eq 0 ]; then
     # The daemon refuses to run as root.
     id plasma-test >/dev/null 2>&1 || useradd -M -s /usr/sbin/nologin plasma-test
+    chmod 755 "$daemon_home"
     chown -R plasma-test "$daemon_home"
     as_account=(runuser -u plasma-test --)
   fi
