@@ -21,6 +21,9 @@ source "$here/../../scripts/x_server.sh"
 case_name=$1 saver=$3 peer=$4 check=$5 program=$6
 export WINEPREFIX=$2 WINEDEBUG=-all
 
+# A Wine server left over from an earlier run of this prefix would still
+# describe that run's screen: start from none.
+wineserver -k 2>/dev/null
 start_x_server 1280x1024 || exit 1
 pids=()
 stop_everything() {
