@@ -91,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  30},
+        // Numbers are decimal: a leading 0 does not make them octal.
+        GoodLine{{"swirl", "--out", "d", "--frames", "010", "--fps", "030", "--size", "064x048"},
+                 "swirl",
+                 "d",
+                 64,
+                 48,
+                 std::nullopt,
+                 0,
+                 10,
+                 30},
         GoodLine{{"arcs", "--out", "d", "--frames", "100000", "--fps", "0.5"},
                  "arcs",
                  "d",
@@ -162,8 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
     testing::Values(BadLine{{"ripple"}, "--out is required: a PNG file, or a folder with --frames"},
-                    BadLine{{"ripple", "--out"}, "--out needs a value"},
-                    BadLine{{"ripple", "--out="}, "--out is empty"},
+                    BadLine{{"ripple", "--out="}, "--out needs a value"},
+                    // Not the following option as the value of an empty one.
+                    BadLine{{"ripple", "--out=", "--size=64x48"}, "--out needs a value"},
+                    bad_single({"--seconds=", "--size=64x48"}, "--seconds needs a value"),
                     bad_single({"--colour", "red"}, "unknown option '--colour' (see --help)"),
                     bad_single({"-s", "64x48"}, "unknown option '-s' (see --help)"),
                     bad_single({"--size", "64x48", "--size=32x24"},
@@ -174,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Size, BadCommandLine,
                                          bad_size("64x48x2"), bad_size("x48"), bad_size("-64x48"),
                                          bad_size("64X48"), bad_size("64 x48"),
                                          bad_size("16385x10"), bad_size("99999999999x1"),
-                                         bad_size("")));
+                                         bad_size(""), bad_size("0x40x30"), bad_size("+64x48"),
+                                         bad_size("64x0x30")));
 
 INSTANTIATE_TEST_SUITE_P(
     Time, BadCommandLine,
@@ -187,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         bad_single({"--seconds", "1e999"}, "--seconds '1e999' is out of range"),
         bad_single({"--seconds", "1s"}, "--seconds '1s' is not a number"),
         bad_single({"--seconds", "+1"}, "--seconds '+1' is not a number"),
+        bad_single({"--seconds", "0x10"}, "--seconds '0x10' is not a number"),
+        bad_single({"--effect-time", " 1"}, "--effect-time ' 1' is not a number"),
         bad_single({"--seconds", ""}, "--seconds '' is not a number"),
         bad_single({"--effect-time", "1e39"}, "--effect-time '1e39' is beyond single precision"),
         // 2e37 seconds at 30 effect-time units a second passes the largest float.
@@ -205,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         bad_single({"--frames", "0"}, "--frames '0' is not a whole number from 1 to 100000"),
         bad_single({"--frames", "-2"}, "--frames '-2' is not a whole number from 1 to 100000"),
         bad_single({"--frames", "2.5"}, "--frames '2.5' is not a whole number from 1 to 100000"),
+        bad_single({"--frames", "0x10"}, "--frames '0x10' is not a whole number from 1 to 100000"),
+        bad_single({"--frames", "+3"}, "--frames '+3' is not a whole number from 1 to 100000"),
+        bad_single({"--frames", "0b11"}, "--frames '0b11' is not a whole number from 1 to 100000"),
         bad_single({"--frames", "100001"},
                    "--frames '100001' is not a whole number from 1 to 100000"),
         bad_sequence({"--fps", "0"}, "--fps '0' is not a finite number above 0"),
@@ -212,9 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
         bad_sequence({"--fps", "nan"}, "--fps 'nan' is not a finite number above 0"),
         bad_sequence({"--fps", "inf"}, "--fps 'inf' is not a finite number above 0"),
         bad_sequence({"--fps", "30fps"}, "--fps '30fps' is not a finite number above 0"),
+        bad_sequence({"--fps", "0x1e"}, "--fps '0x1e' is not a finite number above 0"),
         // Each frame alone is fine; the last, 2e37 seconds in, is not.
         bad_sequence({"--seconds", "1e37", "--fps", "1e-37"},
                      "the sequence's last frame gives an effect time beyond single precision")));
+
+// A missing value is found by CLI11, in its words; only the option's name
+// is ours to check.
+TEST(MissingValue, IsRefusedNamingTheOption) {
+    const ParsedCommandLine parsed = parse_render_options({"ripple", "--out"});
+    const auto* error = std::get_if<OptionError>(&parsed);
+    ASSERT_NE(error, nullptr) << "accepted";
+    EXPECT_EQ(error->message.rfind("--out", 0), 0u) << error->message;
+}
 
 class HelpLine : public testing::TestWithParam<Arguments> {};
 

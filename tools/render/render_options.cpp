@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include <CLI/CLI.hpp>
+
 #include "tools/render/effect_time.h"
 
 namespace {
@@ -11,11 +13,11 @@ namespace {
 const char* const options_with_values[] = {"--out",     "--size",   "--effect-time",
                                            "--seconds", "--frames", "--fps"};
 
-bool takes_value(const std::string& name) {
-    for (const char* option : options_with_values)
-        if (name == option) return true;
-    return false;
-}
+// What the command line names, before any value is read.
+struct GivenOptions {
+    std::vector<std::string> positionals;
+    std::map<std::string, std::string> values;  // by option name, for the options given
+};
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -60,6 +62,47 @@ std::optional<std::string> read_size(const std::string& text, int& width, int& h
     return std::nullopt;
 }
 
+// Parses the line into the texts of the options given and the names
+// outside any option. Values stay text: CLI11's own number reading would
+// take "0x10", "+1" and "010" (as eight), so every value is read below.
+std::variant<GivenOptions, OptionError> split_command_line(
+    const std::vector<std::string>& arguments) {
+    // "--out=" with nothing after the equals sign would make CLI11 take the
+    // next argument as the value instead.
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=')
+            return OptionError{argument.substr(0, argument.size() - 1) + " needs a value"};
+    }
+
+    CLI::App app;
+    app.set_help_flag();  // help is found before parsing, see parse_render_options
+    app.allow_extras();   // unknown options are reported below, in our words
+    GivenOptions given;
+    std::map<std::string, std::string> texts;
+    app.add_option("program", given.positionals);
+    for (const char* name : options_with_values)
+        // The last one wins here so that a repeat can be refused below.
+        app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    // CLI11 takes its arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return OptionError{error.what()};
+    }
+    for (const std::string& extra : app.remaining())
+        if (extra != "--")
+            return OptionError{"unknown option " + quoted(extra) + " (see --help)"};
+    for (const char* name : options_with_values) {
+        const size_t count = app.count(name);
+        if (count > 1) return OptionError{std::string(name) + " is given more than once"};
+        if (count == 1) given.values.emplace(name, texts[name]);
+    }
+    return given;
+}
+
 }  // namespace
 
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments) {
@@ -69,34 +112,10 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         if (argument == "--help" || argument == "-h") return HelpRequest{};
     }
 
-    std::map<std::string, std::string> given;
-    std::vector<std::string> positionals;
-    bool options_ended = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (options_ended || argument.size() < 2 || argument[0] != '-') {
-            positionals.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            options_ended = true;
-            continue;
-        }
-        const size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        if (!takes_value(name))
-            return OptionError{"unknown option " + quoted(name) + " (see --help)"};
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return OptionError{name + " needs a value"};
-        }
-        if (!given.emplace(name, value).second)
-            return OptionError{name + " is given more than once"};
-    }
+    auto split = split_command_line(arguments);
+    if (auto* error = std::get_if<OptionError>(&split)) return *error;
+    const std::vector<std::string>& positionals = std::get<GivenOptions>(split).positionals;
+    const std::map<std::string, std::string>& given = std::get<GivenOptions>(split).values;
 
     RenderOptions options;
     if (positionals.empty())
