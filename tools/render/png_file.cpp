@@ -18,7 +18,8 @@ std::vector<uint8_t> top_down_rgb(const offscreen::Frame& frame) {
     return rgb;
 }
 
-void write_png_file(const offscreen::Frame& frame, const std::string& path) {
+void write_png_file(const offscreen::Frame& frame, const std::string& path,
+                    PngCompression compression) {
     const std::vector<uint8_t> rgb = top_down_rgb(frame);
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -26,6 +27,7 @@ void write_png_file(const offscreen::Frame& frame, const std::string& path) {
     image.width = static_cast<png_uint_32>(frame.width);
     image.height = static_cast<png_uint_32>(frame.height);
     image.format = PNG_FORMAT_RGB;
+    if (compression == PngCompression::fast) image.flags = PNG_IMAGE_FLAG_FAST;
 
     AtomicFile file(path);
     const bool encoded =

@@ -11,6 +11,12 @@
 // never shows.
 std::vector<uint8_t> top_down_rgb(const offscreen::Frame& frame);
 
+// How hard to compress: a single picture is kept small; a frame of a
+// sequence, mostly read once by an encoder, is written several times faster
+// for about a quarter more bytes (libpng's fast mode).
+enum class PngCompression { small, fast };
+
 // Writes the frame as an 8-bit RGB PNG file through AtomicFile, so the file
 // either appears complete or not at all. Throws FileError.
-void write_png_file(const offscreen::Frame& frame, const std::string& path);
+void write_png_file(const offscreen::Frame& frame, const std::string& path,
+                    PngCompression compression = PngCompression::small);
