@@ -220,6 +220,30 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"gif", "swirl", ".gif", {}, "gif", "bgra", "", "", 0.01, 30, 0}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.label); });
 
+class FailedWrite : public testing::TestWithParam<const char*> {};
+
+// A file system that takes no more than 16 KiB of a file: the encoder's
+// writes fail part way through (the shell's file size limit, with the
+// signal it sends ignored, so that writes return an error instead). That is
+// a failed run, exit 1 with one line, and nothing is left behind.
+TEST_P(FailedWrite, ExitsWithOneAndLeavesNoFile) {
+    ScratchFolder folder;
+    const std::string out = folder / GetParam();
+    const CommandResult result = run_command(
+        "/bin/sh", {"-c", "ulimit -f 32; trap '' XFSZ; exec \"$0\" \"$@\"", plasma_render,
+                    "swirl", "--out", out, "--frames", "10", "--size", "256x192"});
+    EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+    EXPECT_EQ(result.standard_error.rfind("plasma-render: ", 0), 0u) << result.standard_error;
+    EXPECT_EQ(result.standard_error.find('\n'), result.standard_error.size() - 1)
+        << result.standard_error;
+    EXPECT_EQ(folder.contents(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedWrite, testing::Values("a.mp4", "a.webm", "a.webp", "a.gif"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(2);
+                         });
+
 // A run started in the background, its output thrown away; ended with
 // SIGKILL if the test leaves it running.
 class BackgroundRun {

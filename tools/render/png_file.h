@@ -6,14 +6,14 @@
 
 #include "tools/offscreen/frame.h"
 
-// The frame as PNG wants it: rows top-down and three channels. The alpha
-// channel is dropped: it carries the shader's dither level, which a window
-// never shows.
+// The frame as a top-down picture of three channels, for encoders that
+// take it so. The alpha channel is dropped: it carries the shader's dither
+// level, which a window never shows.
 std::vector<uint8_t> top_down_rgb(const offscreen::Frame& frame);
 
 // How hard to compress: a single picture is kept small; a frame of a
 // sequence, mostly read once by an encoder, is written several times faster
-// for about a quarter more bytes (libpng's fast mode).
+// for about a quarter more bytes.
 enum class PngCompression { small, fast };
 
 // Writes the frame as an 8-bit RGB PNG file through AtomicFile, so the file

@@ -3,7 +3,9 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "tools/render/atomic_file.h"
 #include "tools/render/video_file.h"
@@ -78,6 +80,7 @@ void WebpFile::finish() {
                           WebPAnimEncoderGetError(p.encoder));
     const bool written = std::fwrite(data.bytes, 1, data.size, p.file.stream()) == data.size;
     WebPDataClear(&data);
-    if (!written) throw FileError("cannot write '" + p.options.out + "'");
+    if (!written)
+        throw FileError("cannot write '" + p.options.out + "': " + std::strerror(errno));
     p.file.commit();
 }
