@@ -13,19 +13,9 @@ extern "C" {
 #include <deque>
 
 #include "tools/render/atomic_file.h"
-#include "tools/render/video_file.h"
+#include "tools/render/encode_error.h"
 
 namespace {
-
-std::string av_message(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
-
-void check(int result, const std::string& doing) {
-    if (result < 0) throw EncodeError("cannot " + doing + ": " + av_message(result));
-}
 
 // A filter graph read from its text, with its sources and sink found by
 // their instance names.
@@ -41,8 +31,8 @@ struct FilterGraph {
         const int parsed = avfilter_graph_parse2(graph, text.c_str(), &inputs, &outputs);
         avfilter_inout_free(&inputs);
         avfilter_inout_free(&outputs);
-        check(parsed, "set up the palette filters");
-        check(avfilter_graph_config(graph, nullptr), "set up the palette filters");
+        check_av(parsed, "set up the palette filters");
+        check_av(avfilter_graph_config(graph, nullptr), "set up the palette filters");
     }
     AVFilterContext* filter(const char* name) const {
         AVFilterContext* found = avfilter_graph_get_filter(graph, name);
@@ -96,14 +86,14 @@ struct GifFile::Parts {
     }
 
     void send(const FilterGraph& graph, const char* source_name, AVFrame* frame) {
-        check(av_buffersrc_add_frame_flags(graph.filter(source_name), frame,
+        check_av(av_buffersrc_add_frame_flags(graph.filter(source_name), frame,
                                            AV_BUFFERSRC_FLAG_KEEP_REF),
               "filter a frame");
     }
 
     void make_palette() {
         send(study_graph, "buffer@frames", nullptr);
-        check(av_buffersink_get_frame(study_graph.filter("buffersink@out"), palette),
+        check_av(av_buffersink_get_frame(study_graph.filter("buffersink@out"), palette),
               "choose the palette");
         // Frames are mapped onto the palette as they come, without dither:
         // the pictures carry their own checker, which a dither would blur.
@@ -122,15 +112,15 @@ struct GifFile::Parts {
         while (true) {
             const int got = av_buffersink_get_frame(sink, filtered);
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) break;
-            check(got, "map a frame onto the palette");
-            check(avcodec_send_frame(encoder, filtered), "encode a GIF frame");
+            check_av(got, "map a frame onto the palette");
+            check_av(avcodec_send_frame(encoder, filtered), "encode a GIF frame");
             av_frame_unref(filtered);
         }
-        if (ending) check(avcodec_send_frame(encoder, nullptr), "end the GIF");
+        if (ending) check_av(avcodec_send_frame(encoder, nullptr), "end the GIF");
         while (true) {
             const int got = avcodec_receive_packet(encoder, packet);
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
-            check(got, "encode a GIF frame");
+            check_av(got, "encode a GIF frame");
             const int number = frame_numbers.front();
             frame_numbers.pop_front();
             // The muxer takes each frame's delay from its duration.
@@ -138,7 +128,7 @@ struct GifFile::Parts {
                                gif_timestamp_cs(options.fps, number);
             packet->stream_index = stream->index;
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            check(av_interleaved_write_frame(muxer, packet), "write to the GIF");
+            check_av(av_interleaved_write_frame(muxer, packet), "write to the GIF");
         }
     }
 };
@@ -152,7 +142,7 @@ GifFile::GifFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
     if (!codec) throw EncodeError("this FFmpeg has no GIF encoder");
-    check(avformat_alloc_output_context2(&p.muxer, nullptr, "gif", p.file.temporary_path().c_str()),
+    check_av(avformat_alloc_output_context2(&p.muxer, nullptr, "gif", p.file.temporary_path().c_str()),
           "make a GIF file");
     p.encoder = avcodec_alloc_context3(codec);
     p.stream = avformat_new_stream(p.muxer, nullptr);
@@ -161,12 +151,12 @@ GifFile::GifFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(
     p.encoder->height = options.height;
     p.encoder->pix_fmt = AV_PIX_FMT_PAL8;
     p.encoder->time_base = AVRational{1, 100};
-    check(avcodec_open2(p.encoder, codec, nullptr), "start the GIF encoder");
-    check(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the GIF");
+    check_av(avcodec_open2(p.encoder, codec, nullptr), "start the GIF encoder");
+    check_av(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the GIF");
     p.stream->time_base = p.encoder->time_base;
-    check(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
+    check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
           "write '" + options.out + "'");
-    check(avformat_write_header(p.muxer, nullptr), "write the GIF's header");
+    check_av(avformat_write_header(p.muxer, nullptr), "write the GIF's header");
 }
 
 GifFile::~GifFile() = default;
@@ -192,7 +182,7 @@ void GifFile::finish() {
     Parts& p = *parts_;
     p.send(p.map_graph, "buffer@frames", nullptr);
     p.drain(true);
-    check(av_write_trailer(p.muxer), "end the GIF");
-    check(avio_closep(&p.muxer->pb), "write '" + p.options.out + "'");
+    check_av(av_write_trailer(p.muxer), "end the GIF");
+    check_av(avio_closep(&p.muxer->pb), "write '" + p.options.out + "'");
     p.file.commit();
 }

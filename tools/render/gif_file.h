@@ -12,7 +12,7 @@
 // frame onto them. Written under a temporary name, put in place by finish().
 class GifFile {
 public:
-    // Throws FileError or EncodeError (video_file.h).
+    // Throws FileError or EncodeError (encode_error.h).
     explicit GifFile(const RenderOptions& options);
     ~GifFile();
     GifFile(const GifFile&) = delete;

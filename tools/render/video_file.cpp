@@ -1,5 +1,6 @@
 #include "tools/render/video_file.h"
 
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,18 +12,9 @@ extern "C" {
 #include <cmath>
 
 #include "tools/render/atomic_file.h"
+#include "tools/render/encode_error.h"
 
 namespace {
-
-std::string av_message(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return text;
-}
-
-void check(int result, const std::string& doing) {
-    if (result < 0) throw EncodeError("cannot " + doing + ": " + av_message(result));
-}
 
 struct VideoCodec {
     const char* muxer;
@@ -83,10 +75,10 @@ struct VideoFile::Parts {
         while (true) {
             const int result = avcodec_receive_packet(encoder, packet);
             if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-            check(result, "encode a frame");
+            check_av(result, "encode a frame");
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            check(av_interleaved_write_frame(muxer, packet), "write to the clip");
+            check_av(av_interleaved_write_frame(muxer, packet), "write to the clip");
         }
     }
 };
@@ -98,7 +90,7 @@ VideoFile::VideoFile(const RenderOptions& options)
     av_log_set_level(AV_LOG_QUIET);
     const VideoCodec codec = codec_for(options.format);
     Parts& p = *parts_;
-    check(avformat_alloc_output_context2(&p.muxer, nullptr, codec.muxer,
+    check_av(avformat_alloc_output_context2(&p.muxer, nullptr, codec.muxer,
                                          p.file.temporary_path().c_str()),
           std::string("make a ") + codec.muxer + " file");
     const AVCodec* encoder = avcodec_find_encoder_by_name(codec.encoder);
@@ -139,16 +131,16 @@ VideoFile::VideoFile(const RenderOptions& options)
     }
     const int opened = avcodec_open2(p.encoder, encoder, &settings);
     av_dict_free(&settings);
-    check(opened, std::string("start the ") + codec.encoder + " encoder");
-    check(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the stream");
+    check_av(opened, std::string("start the ") + codec.encoder + " encoder");
+    check_av(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the stream");
     p.stream->time_base = e.time_base;
     p.stream->avg_frame_rate = e.framerate;
 
     // The temporary is reopened by name: the muxer seeks back to fill in
     // sizes, which a stream of its own does best.
-    check(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
+    check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
           "write '" + options.out + "'");
-    check(avformat_write_header(p.muxer, nullptr), "write the clip's header");
+    check_av(avformat_write_header(p.muxer, nullptr), "write the clip's header");
 
     p.picture->format = e.pix_fmt;
     p.picture->width = e.width;
@@ -163,19 +155,19 @@ VideoFile::~VideoFile() = default;
 
 void VideoFile::add(const std::vector<uint8_t>& yuv, int number) {
     Parts& p = *parts_;
-    check(av_image_fill_arrays(p.picture->data, p.picture->linesize, yuv.data(),
+    check_av(av_image_fill_arrays(p.picture->data, p.picture->linesize, yuv.data(),
                                AV_PIX_FMT_YUV420P, p.picture->width, p.picture->height, 1),
           "lay out a frame");
     p.picture->pts = number;
-    check(avcodec_send_frame(p.encoder, p.picture), "encode a frame");
+    check_av(avcodec_send_frame(p.encoder, p.picture), "encode a frame");
     p.drain();
 }
 
 void VideoFile::finish() {
     Parts& p = *parts_;
-    check(avcodec_send_frame(p.encoder, nullptr), "end the clip");
+    check_av(avcodec_send_frame(p.encoder, nullptr), "end the clip");
     p.drain();
-    check(av_write_trailer(p.muxer), "write the clip's index");
-    check(avio_closep(&p.muxer->pb), "write '" + p.file.temporary_path() + "'");
+    check_av(av_write_trailer(p.muxer), "write the clip's index");
+    check_av(avio_closep(&p.muxer->pb), "write '" + p.file.temporary_path() + "'");
     p.file.commit();
 }

@@ -2,18 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/offscreen/frame.h"
 #include "tools/render/render_options.h"
-
-// An encoder or muxer refused or failed; the message says which step.
-class EncodeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Default --quality of H.264 and VP9: CRF 15 of 51 and 19 of 63, which keep
 // the one- and two-pixel dither checker (see the README for the bit rates).

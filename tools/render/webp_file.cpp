@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "tools/render/atomic_file.h"
-#include "tools/render/video_file.h"
+#include "tools/render/encode_error.h"
 
 struct WebpFile::Parts {
     RenderOptions options;

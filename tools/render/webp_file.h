@@ -11,7 +11,7 @@
 // for lossy frames of that quality.
 class WebpFile {
 public:
-    // Throws EncodeError (video_file.h).
+    // Throws EncodeError (encode_error.h).
     explicit WebpFile(const RenderOptions& options);
     ~WebpFile();
     WebpFile(const WebpFile&) = delete;
