@@ -40,20 +40,23 @@ struct Decoder {
 
 int sws_colour_space(AVColorSpace space) {
     switch (space) {
-        case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+        case AVCOL_SPC_BT709:
+            return SWS_CS_ITU709;
         case AVCOL_SPC_BT470BG:
-        case AVCOL_SPC_SMPTE170M: return SWS_CS_ITU601;
-        case AVCOL_SPC_BT2020_NCL: return SWS_CS_BT2020;
-        default: return SWS_CS_DEFAULT;
+        case AVCOL_SPC_SMPTE170M:
+            return SWS_CS_ITU601;
+        case AVCOL_SPC_BT2020_NCL:
+            return SWS_CS_BT2020;
+        default:
+            return SWS_CS_DEFAULT;
     }
 }
 
 RgbPicture to_rgb(Decoder& d) {
     const AVFrame& f = *d.frame;
-    d.converter = sws_getCachedContext(d.converter, f.width, f.height,
-                                       static_cast<AVPixelFormat>(f.format), f.width, f.height,
-                                       AV_PIX_FMT_RGB24, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
-                                       nullptr, nullptr);
+    d.converter = sws_getCachedContext(
+        d.converter, f.width, f.height, static_cast<AVPixelFormat>(f.format), f.width, f.height,
+        AV_PIX_FMT_RGB24, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!d.converter) throw std::runtime_error("cannot convert a decoded frame");
     const bool yuv = !(av_pix_fmt_desc_get(static_cast<AVPixelFormat>(f.format))->flags &
                        (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
@@ -127,7 +130,8 @@ DecodedClip read_clip(const std::string& path) {
 
 DecodedClip read_webp_animation(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     if (!file && !file.eof()) throw std::runtime_error("cannot read " + path);
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);

@@ -1,6 +1,6 @@
 // Clips from the real plasma-render binary, decoded by the formats' own
 // decoders and held against the CPU model frame by frame; and runs that are
-// interrupted while a clip is being encoded.
+// interrupted or whose writes fail while a clip is being encoded.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,9 +56,9 @@ ModelPicture model_picture(const ProgramEntry& program, float a) {
             // The file runs top-down; window y runs up from the bottom row.
             const float x = static_cast<float>(column) + 0.5f;
             const float y = static_cast<float>(clip_height - 1 - row) + 0.5f;
-            const effect_model::Pixel modelled = effect_model::evaluate(
-                program.model, x, y, a, static_cast<float>(clip_width),
-                static_cast<float>(clip_height));
+            const effect_model::Pixel modelled =
+                effect_model::evaluate(program.model, x, y, a, static_cast<float>(clip_width),
+                                       static_cast<float>(clip_height));
             uint8_t rgba[4];
             effect_model::to_rgba8(modelled.written, rgba);
             picture.rgb.insert(picture.rgb.end(), rgba, rgba + 3);
@@ -74,7 +74,8 @@ double psnr(const RgbPicture& decoded, const ModelPicture& model) {
     for (size_t pixel = 0; pixel < model.defined.size(); ++pixel) {
         if (!model.defined[pixel]) continue;
         for (size_t channel = 0; channel < 3; ++channel) {
-            const double difference = decoded.rgb[pixel * 3 + channel] - model.rgb[pixel * 3 + channel];
+            const double difference =
+                decoded.rgb[pixel * 3 + channel] - model.rgb[pixel * 3 + channel];
             squared += difference * difference;
             ++samples;
         }
@@ -118,12 +119,12 @@ struct ClipCase {
     const char* label;
     const char* program;
     const char* extension;
-    Arguments extra;          // e.g. --quality
-    const char* codec;        // as the decoder names it
-    const char* pixel_format; // as decoded
-    const char* matrix;       // tagged colour matrix and range, "" where the format has none
+    Arguments extra;           // e.g. --quality
+    const char* codec;         // as the decoder names it
+    const char* pixel_format;  // as decoded
+    const char* matrix;        // tagged colour matrix and range, "" where the format has none
     const char* range;
-    double time_resolution;   // seconds: half the format's clock tick or finer
+    double time_resolution;  // seconds: half the format's clock tick or finer
     // Each decoded frame against the model at its own time and one frame
     // earlier and later: the PSNR in dB that its own picture reaches and
     // neither neighbour does; or, lossless, the share of exactly equal
@@ -142,9 +143,15 @@ TEST_P(ClipFile, DecodesToTheModelsFramesAtTheirTimes) {
     const ProgramEntry* program = find_program(c.program);
     ScratchFolder folder;
     const std::string path = folder / (std::string("clip") + c.extension);
-    Arguments arguments{c.program,  "--out",  path, "--frames", std::to_string(clip_frames),
-                        "--size",   std::to_string(clip_width) + "x" + std::to_string(clip_height),
-                        "--seconds", "1.5"};
+    Arguments arguments{c.program,
+                        "--out",
+                        path,
+                        "--frames",
+                        std::to_string(clip_frames),
+                        "--size",
+                        std::to_string(clip_width) + "x" + std::to_string(clip_height),
+                        "--seconds",
+                        "1.5"};
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     const CommandResult result = run_command(plasma_render, arguments);
     ASSERT_EQ(result.exit_code, 0) << result.standard_error;
@@ -152,8 +159,8 @@ TEST_P(ClipFile, DecodesToTheModelsFramesAtTheirTimes) {
     // Only the clip: no temporary left beside it.
     EXPECT_EQ(folder.contents(), std::vector<std::string>{"clip" + std::string(c.extension)});
 
-    const DecodedClip clip = std::string(c.extension) == ".webp" ? read_webp_animation(path)
-                                                                 : read_clip(path);
+    const DecodedClip clip =
+        std::string(c.extension) == ".webp" ? read_webp_animation(path) : read_clip(path);
     EXPECT_EQ(clip.codec, c.codec);
     EXPECT_EQ(clip.pixel_format, c.pixel_format);
     if (*c.matrix) {
@@ -167,8 +174,8 @@ TEST_P(ClipFile, DecodesToTheModelsFramesAtTheirTimes) {
     std::vector<ModelPicture> models;  // frames -1 to clip_frames
     for (int n = -1; n <= clip_frames; ++n)
         models.push_back(model_picture(
-            *program, static_cast<float>((clip_start + n / clip_fps) *
-                                         program->record->speed_factor)));
+            *program,
+            static_cast<float>((clip_start + n / clip_fps) * program->record->speed_factor)));
     for (int n = 0; n < clip_frames; ++n) {
         const RgbPicture& frame = clip.frames[static_cast<size_t>(n)];
         EXPECT_NEAR(clip.seconds[static_cast<size_t>(n)], n / clip_fps, c.time_resolution)
@@ -211,12 +218,31 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"mp4", "ripple", ".mp4", {}, "h264", "yuv420p", "bt709", "tv", 0.0001, 23, 0},
         // Quality 100 is CRF 0, H.264 without loss, which shows the
         // conversion itself.
-        ClipCase{"mp4_best", "arcs", ".mp4", {"--quality", "100"}, "h264", "yuv420p", "bt709",
-                 "tv", 0.0001, 23, 0, 0.999},
+        ClipCase{"mp4_best",
+                 "arcs",
+                 ".mp4",
+                 {"--quality", "100"},
+                 "h264",
+                 "yuv420p",
+                 "bt709",
+                 "tv",
+                 0.0001,
+                 23,
+                 0,
+                 0.999},
         ClipCase{"webm", "swirl2", ".webm", {}, "vp9", "yuv420p", "bt709", "tv", 0.001, 23, 0},
         ClipCase{"webp_lossless", "arcs", ".webp", {}, "webp", "rgba", "", "", 0.001, 0, 0.999},
-        ClipCase{"webp_lossy", "ripple2", ".webp", {"--quality", "90"}, "webp", "rgba", "", "",
-                 0.001, 23, 0},
+        ClipCase{"webp_lossy",
+                 "ripple2",
+                 ".webp",
+                 {"--quality", "90"},
+                 "webp",
+                 "rgba",
+                 "",
+                 "",
+                 0.001,
+                 23,
+                 0},
         ClipCase{"gif", "swirl", ".gif", {}, "gif", "bgra", "", "", 0.01, 30, 0}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.label); });
 
@@ -230,8 +256,8 @@ TEST_P(FailedWrite, ExitsWithOneAndLeavesNoFile) {
     ScratchFolder folder;
     const std::string out = folder / GetParam();
     const CommandResult result = run_command(
-        "/bin/sh", {"-c", "ulimit -f 32; trap '' XFSZ; exec \"$0\" \"$@\"", plasma_render,
-                    "swirl", "--out", out, "--frames", "10", "--size", "256x192"});
+        "/bin/sh", {"-c", "ulimit -f 32; trap '' XFSZ; exec \"$0\" \"$@\"", plasma_render, "swirl",
+                    "--out", out, "--frames", "10", "--size", "256x192"});
     EXPECT_EQ(result.exit_code, 1) << result.standard_error;
     EXPECT_EQ(result.standard_error.rfind("plasma-render: ", 0), 0u) << result.standard_error;
     EXPECT_EQ(result.standard_error.find('\n'), result.standard_error.size() - 1)
@@ -305,8 +331,8 @@ class InterruptedRun : public testing::TestWithParam<Interruption> {};
 TEST_P(InterruptedRun, LeavesNoPartialFile) {
     const Interruption& run = GetParam();
     ScratchFolder folder;
-    Arguments arguments{"ripple", "--out", folder / run.out, "--frames", "100000",
-                        "--size", "256x192"};
+    Arguments arguments{"ripple", "--out",  folder / run.out, "--frames",
+                        "100000", "--size", "256x192"};
     arguments.insert(arguments.end(), run.extra.begin(), run.extra.end());
     BackgroundRun child(arguments);
     // Generous: the machine may be busy, and the driver compiles the text
@@ -326,13 +352,14 @@ TEST_P(InterruptedRun, LeavesNoPartialFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, InterruptedRun,
-    testing::Values(Interruption{"mp4_by_sigint", "a.mp4", {}, SIGINT},
-                    Interruption{"webm_by_sigterm", "a.webm", {}, SIGTERM},
-                    Interruption{"webp_by_sigterm", "a.webp", {}, SIGTERM},
-                    Interruption{"gif_by_sigint", "a.gif", {}, SIGINT},
-                    Interruption{"sequence_by_sigterm", "seq", {}, SIGTERM}),
-    [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, InterruptedRun,
+                         testing::Values(Interruption{"mp4_by_sigint", "a.mp4", {}, SIGINT},
+                                         Interruption{"webm_by_sigterm", "a.webm", {}, SIGTERM},
+                                         Interruption{"webp_by_sigterm", "a.webp", {}, SIGTERM},
+                                         Interruption{"gif_by_sigint", "a.gif", {}, SIGINT},
+                                         Interruption{"sequence_by_sigterm", "seq", {}, SIGTERM}),
+                         [](const testing::TestParamInfo<Interruption>& info) {
+                             return std::string(info.param.label);
+                         });
 
 }  // namespace

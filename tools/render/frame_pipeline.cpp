@@ -108,15 +108,15 @@ void run_frame_pipeline(offscreen::EffectRenderer& renderer, const std::vector<f
         int buffer = -1;
         {
             std::unique_lock<std::mutex> lock(pipeline.mutex);
-            pipeline.changed.wait(lock, [&] {
-                return pipeline.failure || !pipeline.free_buffers.empty();
-            });
+            pipeline.changed.wait(
+                lock, [&] { return pipeline.failure || !pipeline.free_buffers.empty(); });
             if (pipeline.failure) break;
             buffer = pipeline.free_buffers.back();
             pipeline.free_buffers.pop_back();
         }
         try {
-            renderer.render_into(effect_times[number], pipeline.buffers[static_cast<size_t>(buffer)]);
+            renderer.render_into(effect_times[number],
+                                 pipeline.buffers[static_cast<size_t>(buffer)]);
         } catch (...) {
             pipeline.fail(std::current_exception());
             break;

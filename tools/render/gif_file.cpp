@@ -46,8 +46,8 @@ void lay_out_rgb(AVFrame* frame, const std::vector<uint8_t>& rgb, int width, int
     frame->format = AV_PIX_FMT_RGB24;
     frame->width = width;
     frame->height = height;
-    av_image_fill_arrays(frame->data, frame->linesize, rgb.data(), AV_PIX_FMT_RGB24, width,
-                         height, 1);
+    av_image_fill_arrays(frame->data, frame->linesize, rgb.data(), AV_PIX_FMT_RGB24, width, height,
+                         1);
 }
 
 }  // namespace
@@ -87,14 +87,14 @@ struct GifFile::Parts {
 
     void send(const FilterGraph& graph, const char* source_name, AVFrame* frame) {
         check_av(av_buffersrc_add_frame_flags(graph.filter(source_name), frame,
-                                           AV_BUFFERSRC_FLAG_KEEP_REF),
-              "filter a frame");
+                                              AV_BUFFERSRC_FLAG_KEEP_REF),
+                 "filter a frame");
     }
 
     void make_palette() {
         send(study_graph, "buffer@frames", nullptr);
         check_av(av_buffersink_get_frame(study_graph.filter("buffersink@out"), palette),
-              "choose the palette");
+                 "choose the palette");
         // Frames are mapped onto the palette as they come, without dither:
         // the pictures carry their own checker, which a dither would blur.
         map_graph.build(source("frames", options.width, options.height, "rgb24") + "[frames];" +
@@ -124,8 +124,8 @@ struct GifFile::Parts {
             const int number = frame_numbers.front();
             frame_numbers.pop_front();
             // The muxer takes each frame's delay from its duration.
-            packet->duration = gif_timestamp_cs(options.fps, number + 1) -
-                               gif_timestamp_cs(options.fps, number);
+            packet->duration =
+                gif_timestamp_cs(options.fps, number + 1) - gif_timestamp_cs(options.fps, number);
             packet->stream_index = stream->index;
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             check_av(av_interleaved_write_frame(muxer, packet), "write to the GIF");
@@ -142,8 +142,9 @@ GifFile::GifFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
     if (!codec) throw EncodeError("this FFmpeg has no GIF encoder");
-    check_av(avformat_alloc_output_context2(&p.muxer, nullptr, "gif", p.file.temporary_path().c_str()),
-          "make a GIF file");
+    check_av(
+        avformat_alloc_output_context2(&p.muxer, nullptr, "gif", p.file.temporary_path().c_str()),
+        "make a GIF file");
     p.encoder = avcodec_alloc_context3(codec);
     p.stream = avformat_new_stream(p.muxer, nullptr);
     if (!p.encoder || !p.stream) throw EncodeError("out of memory");
@@ -155,7 +156,7 @@ GifFile::GifFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(
     check_av(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the GIF");
     p.stream->time_base = p.encoder->time_base;
     check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
-          "write '" + options.out + "'");
+             "write '" + options.out + "'");
     check_av(avformat_write_header(p.muxer, nullptr), "write the GIF's header");
 }
 

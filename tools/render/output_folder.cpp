@@ -27,8 +27,7 @@ std::optional<std::string> prepare_output_folder(const RenderOptions& options) {
         if (fs::is_directory(out, error))
             return "--out '" + options.out +
                    "' is a folder; name a file, or add --frames for a sequence";
-        if (out.filename().empty())
-            return "--out '" + options.out + "' names no file";
+        if (out.filename().empty()) return "--out '" + options.out + "' names no file";
         return check_folder_takes_files(out.parent_path().empty() ? fs::path(".")
                                                                   : out.parent_path());
     }

@@ -42,8 +42,8 @@ bool write_rows(png_structp png, png_infop info, std::FILE* stream, const offscr
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, stream);
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     if (compression == PngCompression::fast) {
         // Each row as its difference from the row above, then Huffman codes
@@ -73,8 +73,8 @@ void write_png_file(const offscreen::Frame& frame, const std::string& path,
 
     AtomicFile file(path);
     PngFailure failure;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, keep_png_error, ignore_png_warning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, keep_png_error,
+                                              ignore_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const bool written =
         info && write_rows(png, info, file.stream(), frame, rows.data(), compression);

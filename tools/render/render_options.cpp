@@ -1,10 +1,9 @@
 #include "tools/render/render_options.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <map>
-
-#include <CLI/CLI.hpp>
 
 #include "tools/render/effect_time.h"
 
@@ -23,7 +22,8 @@ const ClipExtension clip_extensions[] = {{".mp4", OutputFormat::mp4},
                                          {".gif", OutputFormat::gif}};
 
 bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Sides a clip format can hold; returns why not.
@@ -188,16 +188,15 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
     if (const std::string* frames = option("--frames")) {
         if (!read_whole_number(*frames, options.frames) || options.frames < 1 ||
             options.frames > most_frames)
-            return OptionError{"--frames " + in_quotes(*frames) + " is not a whole number from 1 to " +
-                               std::to_string(most_frames)};
+            return OptionError{"--frames " + in_quotes(*frames) +
+                               " is not a whole number from 1 to " + std::to_string(most_frames)};
         options.format =
             clip_format == OutputFormat::png_picture ? OutputFormat::png_sequence : clip_format;
     } else if (clip_format != OutputFormat::png_picture) {
         return OptionError{"--out " + in_quotes(options.out) +
                            " is a clip; give its length with --frames N"};
     }
-    if (const auto refusal =
-            check_clip_size(options.format, options.width, options.height))
+    if (const auto refusal = check_clip_size(options.format, options.width, options.height))
         return OptionError{*refusal};
     if (const std::string* quality = option("--quality")) {
         if (options.format != OutputFormat::mp4 && options.format != OutputFormat::webm &&

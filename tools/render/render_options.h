@@ -52,6 +52,6 @@ std::string usage_text();
 
 // Largest accepted side and sequence length, for messages and tests.
 constexpr int largest_side = 16384;
-constexpr int most_frames = 100000;  // frame numbers keep five digits
-constexpr int largest_webp_side = 16383;          // the format's 14-bit sides
-constexpr int most_h264_macroblocks = 139264;     // H.264's largest frame (level 6.2)
+constexpr int most_frames = 100000;            // frame numbers keep five digits
+constexpr int largest_webp_side = 16383;       // the format's 14-bit sides
+constexpr int most_h264_macroblocks = 139264;  // H.264's largest frame (level 6.2)

@@ -82,16 +82,15 @@ struct VideoFile::Parts {
     }
 };
 
-VideoFile::VideoFile(const RenderOptions& options)
-    : parts_(std::make_unique<Parts>(options.out)) {
+VideoFile::VideoFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(options.out)) {
     // Encoders report on standard error; a failure here is reported on one
     // line by the caller instead.
     av_log_set_level(AV_LOG_QUIET);
     const VideoCodec codec = codec_for(options.format);
     Parts& p = *parts_;
     check_av(avformat_alloc_output_context2(&p.muxer, nullptr, codec.muxer,
-                                         p.file.temporary_path().c_str()),
-          std::string("make a ") + codec.muxer + " file");
+                                            p.file.temporary_path().c_str()),
+             std::string("make a ") + codec.muxer + " file");
     const AVCodec* encoder = avcodec_find_encoder_by_name(codec.encoder);
     if (!encoder) throw EncodeError(std::string("this FFmpeg has no ") + codec.encoder);
     p.encoder = avcodec_alloc_context3(encoder);
@@ -138,8 +137,15 @@ VideoFile::VideoFile(const RenderOptions& options)
     // The temporary is reopened by name: the muxer seeks back to fill in
     // sizes, which a stream of its own does best.
     check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
-          "write '" + options.out + "'");
-    check_av(avformat_write_header(p.muxer, nullptr), "write the clip's header");
+             "write '" + options.out + "'");
+    // An .mp4 with its index in front plays while it downloads; the muxer
+    // moves the index there at the end, rereading the temporary by name.
+    AVDictionary* muxer_settings = nullptr;
+    if (options.format == OutputFormat::mp4)
+        av_dict_set(&muxer_settings, "movflags", "+faststart", 0);
+    const int header = avformat_write_header(p.muxer, &muxer_settings);
+    av_dict_free(&muxer_settings);
+    check_av(header, "write the clip's header");
 
     p.picture->format = e.pix_fmt;
     p.picture->width = e.width;
@@ -155,8 +161,8 @@ VideoFile::~VideoFile() = default;
 void VideoFile::add(const std::vector<uint8_t>& yuv, int number) {
     Parts& p = *parts_;
     check_av(av_image_fill_arrays(p.picture->data, p.picture->linesize, yuv.data(),
-                               AV_PIX_FMT_YUV420P, p.picture->width, p.picture->height, 1),
-          "lay out a frame");
+                                  AV_PIX_FMT_YUV420P, p.picture->width, p.picture->height, 1),
+             "lay out a frame");
     p.picture->pts = number;
     check_av(avcodec_send_frame(p.encoder, p.picture), "encode a frame");
     p.drain();

@@ -80,7 +80,6 @@ void WebpFile::finish() {
                           WebPAnimEncoderGetError(p.encoder));
     const bool written = std::fwrite(data.bytes, 1, data.size, p.file.stream()) == data.size;
     WebPDataClear(&data);
-    if (!written)
-        throw FileError("cannot write '" + p.options.out + "': " + std::strerror(errno));
+    if (!written) throw FileError("cannot write '" + p.options.out + "': " + std::strerror(errno));
     p.file.commit();
 }
