@@ -36,9 +36,10 @@ WebpFile::WebpFile(const RenderOptions& options) : parts_(std::make_unique<Parts
         p.config.quality = static_cast<float>(*options.quality);
         p.config.method = 2;  // of 0 (fastest) to 6 (smallest)
     } else {
-        // Level 1 of 0 to 9: far faster than the default 6, a few per cent
-        // larger on these pictures.
-        WebPConfigLosslessPreset(&p.config, 1);
+        // Level 0 of 0 to 9: at 1024x768 about a fifth of level 1's time
+        // for a sixth more bytes (1.2 MB a frame), and far faster than the
+        // default, level 6.
+        WebPConfigLosslessPreset(&p.config, 0);
     }
     p.config.thread_level = 1;
     WebPAnimEncoderOptions animation;
