@@ -293,7 +293,8 @@ std::string usage_text() {
            "  --frames N         write N frames (1 to " +
            std::to_string(most_frames) +
            ")\n"
-           "  --fps F            frames per second of running time in a sequence (default 30);\n"
+           "  --fps F            frames per second of running time (default 30; at most 50\n"
+           "                     for .gif, 1000 for .webp);\n"
            "                     frame n shows S + n/F seconds\n"
            "  --quality Q        0 (smallest) to 100 (best) for .mp4, .webm and .webp\n"
            "                     (defaults: .mp4 and .webm 70, .webp lossless)\n"
