@@ -17,7 +17,7 @@ else()
   set(CPACK_GENERATOR "TGZ;DEB")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libx11-6, libxi6, libxfixes3, libgl1, libgl1-mesa-dri, libegl1, libegl-mesa0, libpng16-16")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libx11-6, libxi6, libxfixes3, libgl1, libgl1-mesa-dri, libegl1, libegl-mesa0, libpng16-16, libavformat59, libavcodec59, libavfilter8, libswscale6, libavutil57, libwebp7, libwebpmux3")
 endif()
 
 include(CPack)
