@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds what is needed and starts one program (ripple unless named) on the
 # current display. Press Escape to end it.
-# Without a display it renders a preview into build/preview/ instead.
+# Without a display it renders a looping clip and a still into build/preview/
+# instead.
 # usage: ./run.sh [PROGRAM]   (the programs are listed in build/linux/programs.txt)
 set -eu
 cd "$(dirname "$0")"
@@ -26,13 +27,15 @@ display_reachable() {
 if ! display_reachable; then
   cmake --build --preset linux --target plasma-render >/dev/null
   render=build/linux/tools/render/plasma-render
-  frames=build/preview/$program
+  mkdir -p build/preview
+  clip=build/preview/$program.webp
   still=build/preview/$program.png
-  "$render" "$program" --out "$frames" --frames 30 --fps 15 --size 640x480
+  # An animated WebP loops by itself in any web browser or image viewer.
+  "$render" "$program" --out "$clip" --frames 60 --fps 30 --size 480x360 --quality 80
   "$render" "$program" --out "$still" --seconds 10 --size 640x480
   echo "No display to show $program on; rendered a preview offscreen instead:"
-  echo "  2 seconds at 15 fps, 640x480: $PWD/$frames/$program-00000.png .. $program-00029.png"
-  echo "  a still after 10 seconds:     $PWD/$still"
+  echo "  a looping clip, 2 seconds at 30 fps, 480x360: $PWD/$clip"
+  echo "  a still after 10 seconds, 640x480:            $PWD/$still"
   exit 0
 fi
 

@@ -42,7 +42,7 @@ function(page_from_help target section summary)
             --output=${docs}/${target}.${section} $<TARGET_FILE:${target}>
     DEPENDS ${target} VERBATIM)
 endfunction()
-page_from_help(plasma-render 1 "draw the plasma effects offscreen into PNG files")
+page_from_help(plasma-render 1 "draw the plasma effects offscreen into pictures and clips")
 foreach(name IN LISTS PLASMA_PROGRAMS)
   page_from_help(plasma-${name} 6 "the ${name} effect as a hack for the X screen-saver daemon")
   list(APPEND compressed ${docs}/plasma-${name}.6.gz)

@@ -23,10 +23,12 @@ offscreen::Frame small_frame() {
     return frame;
 }
 
-TEST(PngFile, IsRgbTopDownWithTheFramesColours) {
+class PngCompressions : public testing::TestWithParam<PngCompression> {};
+
+TEST_P(PngCompressions, IsRgbTopDownWithTheFramesColours) {
     ScratchFolder folder;
     const offscreen::Frame frame = small_frame();
-    write_png_file(frame, folder / "frame.png");
+    write_png_file(frame, folder / "frame.png", GetParam());
 
     const RgbPicture picture = read_png(folder / "frame.png");
     EXPECT_FALSE(picture.stored_with_alpha);
@@ -43,6 +45,9 @@ TEST(PngFile, IsRgbTopDownWithTheFramesColours) {
         }
     EXPECT_EQ(folder.contents(), std::vector<std::string>{"frame.png"});
 }
+
+INSTANTIATE_TEST_SUITE_P(PngFile, PngCompressions,
+                         testing::Values(PngCompression::small, PngCompression::fast));
 
 TEST(PngFile, ReplacesAnOlderFileWhole) {
     ScratchFolder folder;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/catalogue/program_catalogue.h"
+
 namespace {
 
 using Arguments = std::vector<std::string>;
@@ -91,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  0,
                  30},
+        // Numbers are decimal: a leading 0 does not make them octal.
+        GoodLine{{"swirl", "--out", "d", "--frames", "010", "--fps", "030", "--size", "064x048"},
+                 "swirl",
+                 "d",
+                 64,
+                 48,
+                 std::nullopt,
+                 0,
+                 10,
+                 30},
         GoodLine{{"arcs", "--out", "d", "--frames", "100000", "--fps", "0.5"},
                  "arcs",
                  "d",
@@ -149,21 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
     Program, BadCommandLine,
     testing::Values(
         BadLine{{"--out", "a.png"},
-                "no program named (one of ripple, ripple2, swirl, swirl2, arcs)"},
+                "no program named (one of " + program_names() + ")"},
         BadLine{{"plasma", "--out", "a.png"},
-                "unknown program 'plasma' (valid programs: ripple, ripple2, swirl, swirl2, arcs)"},
+                "unknown program 'plasma' (valid programs: " + program_names() + ")"},
         BadLine{{"Ripple", "--out", "a.png"},
-                "unknown program 'Ripple' (valid programs: ripple, ripple2, swirl, swirl2, arcs)"},
+                "unknown program 'Ripple' (valid programs: " + program_names() + ")"},
         BadLine{{"--out", "a.png", "--", "--help"},
-                "unknown program '--help' (valid programs: ripple, ripple2, swirl, swirl2, arcs)"},
+                "unknown program '--help' (valid programs: " + program_names() + ")"},
         BadLine{{"ripple", "swirl", "--out", "a.png"},
                 "one program at a time: 'ripple' and 'swirl' given"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
     testing::Values(BadLine{{"ripple"}, "--out is required: a PNG file, or a folder with --frames"},
-                    BadLine{{"ripple", "--out"}, "--out needs a value"},
-                    BadLine{{"ripple", "--out="}, "--out is empty"},
+                    BadLine{{"ripple", "--out="}, "--out needs a value"},
+                    // Not the following option as the value of an empty one.
+                    BadLine{{"ripple", "--out=", "--size=64x48"}, "--out needs a value"},
+                    bad_single({"--seconds=", "--size=64x48"}, "--seconds needs a value"),
                     bad_single({"--colour", "red"}, "unknown option '--colour' (see --help)"),
                     bad_single({"-s", "64x48"}, "unknown option '-s' (see --help)"),
                     bad_single({"--size", "64x48", "--size=32x24"},
@@ -174,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Size, BadCommandLine,
                                          bad_size("64x48x2"), bad_size("x48"), bad_size("-64x48"),
                                          bad_size("64X48"), bad_size("64 x48"),
                                          bad_size("16385x10"), bad_size("99999999999x1"),
-                                         bad_size("")));
+                                         bad_size(""), bad_size("0x40x30"), bad_size("+64x48"),
+                                         bad_size("64x0x30")));
 
 INSTANTIATE_TEST_SUITE_P(
     Time, BadCommandLine,
@@ -187,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         bad_single({"--seconds", "1e999"}, "--seconds '1e999' is out of range"),
         bad_single({"--seconds", "1s"}, "--seconds '1s' is not a number"),
         bad_single({"--seconds", "+1"}, "--seconds '+1' is not a number"),
+        bad_single({"--seconds", "0x10"}, "--seconds '0x10' is not a number"),
+        bad_single({"--effect-time", " 1"}, "--effect-time ' 1' is not a number"),
         bad_single({"--seconds", ""}, "--seconds '' is not a number"),
         bad_single({"--effect-time", "1e39"}, "--effect-time '1e39' is beyond single precision"),
         // 2e37 seconds at 30 effect-time units a second passes the largest float.
@@ -205,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         bad_single({"--frames", "0"}, "--frames '0' is not a whole number from 1 to 100000"),
         bad_single({"--frames", "-2"}, "--frames '-2' is not a whole number from 1 to 100000"),
         bad_single({"--frames", "2.5"}, "--frames '2.5' is not a whole number from 1 to 100000"),
+        bad_single({"--frames", "0x10"}, "--frames '0x10' is not a whole number from 1 to 100000"),
+        bad_single({"--frames", "+3"}, "--frames '+3' is not a whole number from 1 to 100000"),
+        bad_single({"--frames", "0b11"}, "--frames '0b11' is not a whole number from 1 to 100000"),
         bad_single({"--frames", "100001"},
                    "--frames '100001' is not a whole number from 1 to 100000"),
         bad_sequence({"--fps", "0"}, "--fps '0' is not a finite number above 0"),
@@ -212,9 +232,19 @@ INSTANTIATE_TEST_SUITE_P(
         bad_sequence({"--fps", "nan"}, "--fps 'nan' is not a finite number above 0"),
         bad_sequence({"--fps", "inf"}, "--fps 'inf' is not a finite number above 0"),
         bad_sequence({"--fps", "30fps"}, "--fps '30fps' is not a finite number above 0"),
+        bad_sequence({"--fps", "0x1e"}, "--fps '0x1e' is not a finite number above 0"),
         // Each frame alone is fine; the last, 2e37 seconds in, is not.
         bad_sequence({"--seconds", "1e37", "--fps", "1e-37"},
                      "the sequence's last frame gives an effect time beyond single precision")));
+
+// A missing value is found by CLI11, in its words; only the option's name
+// is ours to check.
+TEST(MissingValue, IsRefusedNamingTheOption) {
+    const ParsedCommandLine parsed = parse_render_options({"ripple", "--out"});
+    const auto* error = std::get_if<OptionError>(&parsed);
+    ASSERT_NE(error, nullptr) << "accepted";
+    EXPECT_EQ(error->message.rfind("--out", 0), 0u) << error->message;
+}
 
 class HelpLine : public testing::TestWithParam<Arguments> {};
 

@@ -11,14 +11,41 @@
 
 namespace {
 
-// The temporary that a terminating signal must remove. The handler may only
-// read memory and call async-signal-safe functions, so the path is copied
-// into a static buffer and published through an atomic pointer.
-char interrupted_path_storage[4096];
-std::atomic<const char*> interrupted_cleanup{nullptr};
+// The temporaries that a terminating signal must remove, one slot for each
+// file open at once (frames are written on several threads). The handler may
+// only read memory and call async-signal-safe functions, so each path is
+// copied into a static buffer and published through an atomic pointer.
+constexpr int cleanup_slots = 64;
+struct CleanupSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<const char*> path{nullptr};
+    char storage[4096];
+};
+CleanupSlot cleanup[cleanup_slots];
+
+// A free slot holding `path`, or -1 when all are taken or the path is too
+// long; the file is then only removed by its destructor.
+int publish_for_cleanup(const std::string& path) {
+    if (path.size() >= sizeof cleanup[0].storage) return -1;
+    for (int slot = 0; slot < cleanup_slots; ++slot) {
+        bool expected = false;
+        if (!cleanup[slot].taken.compare_exchange_strong(expected, true)) continue;
+        std::memcpy(cleanup[slot].storage, path.c_str(), path.size() + 1);
+        cleanup[slot].path.store(cleanup[slot].storage);
+        return slot;
+    }
+    return -1;
+}
+
+void withdraw_from_cleanup(int slot) {
+    if (slot < 0) return;
+    cleanup[slot].path.store(nullptr);
+    cleanup[slot].taken.store(false);
+}
 
 extern "C" void remove_temporary_and_end(int signal_number) {
-    if (const char* path = interrupted_cleanup.load()) unlink(path);
+    for (CleanupSlot& slot : cleanup)
+        if (const char* path = slot.path.load()) unlink(path);
     // End the way the signal would have ended the process, exit status and all.
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -75,11 +102,7 @@ AtomicFile::AtomicFile(const std::string& final_path) : final_path_(final_path) 
         unlink(temporary_path_.c_str());
         throw FileError(reason("write", temporary_path_, error_number));
     }
-    if (temporary_path_.size() < sizeof interrupted_path_storage) {
-        interrupted_cleanup.store(nullptr);
-        std::memcpy(interrupted_path_storage, temporary_path_.c_str(), temporary_path_.size() + 1);
-        interrupted_cleanup.store(interrupted_path_storage);
-    }
+    cleanup_slot_ = publish_for_cleanup(temporary_path_);
 }
 
 AtomicFile::~AtomicFile() {
@@ -89,8 +112,9 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::discard() {
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
-    interrupted_cleanup.store(nullptr);
     unlink(temporary_path_.c_str());
+    withdraw_from_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
 }
 
 void AtomicFile::commit() {
@@ -111,6 +135,7 @@ void AtomicFile::commit() {
         discard();
         throw FileError(reason("put in place", final_path_, error_number));
     }
-    interrupted_cleanup.store(nullptr);
+    withdraw_from_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
     committed_ = true;
 }

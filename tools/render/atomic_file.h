@@ -16,8 +16,8 @@ public:
 // system replaces the target in one step, and commit() renames it into
 // place. Destroyed without commit, or when the process is ended by SIGINT,
 // SIGTERM or SIGHUP while it is open, it removes the temporary, so a failed
-// or interrupted run leaves neither a partial picture nor litter. Files are
-// written one at a time: a signal removes the most recently made temporary.
+// or interrupted run leaves neither a partial picture nor litter; a signal
+// removes every temporary open at the time, on any thread.
 class AtomicFile {
 public:
     // Makes the temporary; throws FileError when the folder takes no file.
@@ -27,6 +27,10 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     std::FILE* stream() { return stream_; }
+
+    // For a library that opens the file by name: the temporary, which it
+    // may rewrite as long as it has closed it again before commit().
+    const std::string& temporary_path() const { return temporary_path_; }
 
     // Flushes to disk, closes and renames into place; throws FileError.
     void commit();
@@ -38,4 +42,5 @@ private:
     std::string temporary_path_;
     std::FILE* stream_ = nullptr;
     bool committed_ = false;
+    int cleanup_slot_ = -1;
 };

@@ -23,12 +23,11 @@ std::optional<std::string> check_folder_takes_files(const fs::path& folder) {
 std::optional<std::string> prepare_output_folder(const RenderOptions& options) {
     const fs::path out(options.out);
     std::error_code error;
-    if (options.frames == 0) {
+    if (options.format != OutputFormat::png_sequence) {
         if (fs::is_directory(out, error))
             return "--out '" + options.out +
-                   "' is a folder; name a .png file, or add --frames for a sequence";
-        if (out.filename().empty())
-            return "--out '" + options.out + "' names no file; name a .png file";
+                   "' is a folder; name a file, or add --frames for a sequence";
+        if (out.filename().empty()) return "--out '" + options.out + "' names no file";
         return check_folder_takes_files(out.parent_path().empty() ? fs::path(".")
                                                                   : out.parent_path());
     }

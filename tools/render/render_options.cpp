@@ -1,5 +1,6 @@
 #include "tools/render/render_options.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -8,16 +9,53 @@
 
 namespace {
 
-const char* const options_with_values[] = {"--out",     "--size",   "--effect-time",
-                                           "--seconds", "--frames", "--fps"};
+const char* const options_with_values[] = {"--out",    "--size", "--effect-time", "--seconds",
+                                           "--frames", "--fps",  "--quality"};
 
-bool takes_value(const std::string& name) {
-    for (const char* option : options_with_values)
-        if (name == option) return true;
-    return false;
+struct ClipExtension {
+    const char* extension;
+    OutputFormat format;
+};
+const ClipExtension clip_extensions[] = {{".mp4", OutputFormat::mp4},
+                                         {".webm", OutputFormat::webm},
+                                         {".webp", OutputFormat::webp},
+                                         {".gif", OutputFormat::gif}};
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+// Sides a clip format can hold; returns why not.
+std::string extension_of(OutputFormat format) {
+    for (const ClipExtension& clip : clip_extensions)
+        if (clip.format == format) return clip.extension;
+    return ".png";
+}
+
+std::optional<std::string> check_clip_size(OutputFormat format, int width, int height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if ((format == OutputFormat::mp4 || format == OutputFormat::webm) &&
+        (width % 2 != 0 || height % 2 != 0))
+        return "--size " + size + " has an odd side; " + extension_of(format) +
+               " stores colour at half resolution (4:2:0) and needs even sides";
+    if (format == OutputFormat::webp && (width > largest_webp_side || height > largest_webp_side))
+        return "--size " + size + " is too large for WebP, which holds at most " +
+               std::to_string(largest_webp_side) + " pixels a side";
+    const long long macroblocks = (width + 15LL) / 16 * ((height + 15LL) / 16);
+    if (format == OutputFormat::mp4 && macroblocks > most_h264_macroblocks)
+        return "--size " + size + " is too large for H.264, which holds at most " +
+               std::to_string(most_h264_macroblocks) + " blocks of 16x16 pixels (e.g. 8192x4352)";
+    return std::nullopt;
+}
+
+// What the command line names, before any value is read.
+struct GivenOptions {
+    std::vector<std::string> positionals;
+    std::map<std::string, std::string> values;  // by option name, for the options given
+};
+
+std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
 
 // The whole text as a decimal number; from_chars takes no sign, spaces or
 // hexadecimal, so "+1", " 1" and "0x10" are refused like any other typo.
@@ -42,14 +80,14 @@ bool read_whole_number(const std::string& text, int& value) {
 std::optional<std::string> read_time(const std::string& option, const std::string& text,
                                      double& value) {
     if (auto problem = read_number(text, value))
-        return option + " " + quoted(text) + " " + *problem;
-    if (!std::isfinite(value)) return option + " " + quoted(text) + " is not a finite number";
-    if (value < 0) return option + " " + quoted(text) + " is negative; times start at 0";
+        return option + " " + in_quotes(text) + " " + *problem;
+    if (!std::isfinite(value)) return option + " " + in_quotes(text) + " is not a finite number";
+    if (value < 0) return option + " " + in_quotes(text) + " is negative; times start at 0";
     return std::nullopt;
 }
 
 std::optional<std::string> read_size(const std::string& text, int& width, int& height) {
-    const auto refusal = "--size " + quoted(text) + " is not WxH with whole numbers from 1 to " +
+    const auto refusal = "--size " + in_quotes(text) + " is not WxH with whole numbers from 1 to " +
                          std::to_string(largest_side) + ", e.g. 640x480";
     const size_t separator = text.find('x');
     if (separator == std::string::npos) return refusal;
@@ -60,7 +98,54 @@ std::optional<std::string> read_size(const std::string& text, int& width, int& h
     return std::nullopt;
 }
 
+// Parses the line into the texts of the options given and the names
+// outside any option. Values stay text: CLI11's own number reading would
+// take "0x10", "+1" and "010" (as eight), so every value is read below.
+std::variant<GivenOptions, OptionError> split_command_line(
+    const std::vector<std::string>& arguments) {
+    // "--out=" with nothing after the equals sign would make CLI11 take the
+    // next argument as the value instead.
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=')
+            return OptionError{argument.substr(0, argument.size() - 1) + " needs a value"};
+    }
+
+    CLI::App app;
+    app.set_help_flag();  // help is found before parsing, see parse_render_options
+    app.allow_extras();   // unknown options are reported below, in our words
+    GivenOptions given;
+    std::map<std::string, std::string> texts;
+    app.add_option("program", given.positionals);
+    for (const char* name : options_with_values)
+        // The last one wins here so that a repeat can be refused below.
+        app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    // CLI11 takes its arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return OptionError{error.what()};
+    }
+    for (const std::string& extra : app.remaining())
+        if (extra != "--")
+            return OptionError{"unknown option " + in_quotes(extra) + " (see --help)"};
+    for (const char* name : options_with_values) {
+        const size_t count = app.count(name);
+        if (count > 1) return OptionError{std::string(name) + " is given more than once"};
+        if (count == 1) given.values.emplace(name, texts[name]);
+    }
+    return given;
+}
+
 }  // namespace
+
+OutputFormat clip_format_of(const std::string& path) {
+    for (const ClipExtension& clip : clip_extensions)
+        if (ends_with(path, clip.extension)) return clip.format;
+    return OutputFormat::png_picture;
+}
 
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments) {
     // Help wins over everything else on the line, so it is looked for first.
@@ -69,44 +154,20 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         if (argument == "--help" || argument == "-h") return HelpRequest{};
     }
 
-    std::map<std::string, std::string> given;
-    std::vector<std::string> positionals;
-    bool options_ended = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (options_ended || argument.size() < 2 || argument[0] != '-') {
-            positionals.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            options_ended = true;
-            continue;
-        }
-        const size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        if (!takes_value(name))
-            return OptionError{"unknown option " + quoted(name) + " (see --help)"};
-        std::string value;
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            return OptionError{name + " needs a value"};
-        }
-        if (!given.emplace(name, value).second)
-            return OptionError{name + " is given more than once"};
-    }
+    auto split = split_command_line(arguments);
+    if (auto* error = std::get_if<OptionError>(&split)) return *error;
+    const std::vector<std::string>& positionals = std::get<GivenOptions>(split).positionals;
+    const std::map<std::string, std::string>& given = std::get<GivenOptions>(split).values;
 
     RenderOptions options;
     if (positionals.empty())
         return OptionError{"no program named (one of " + program_names() + ")"};
     if (positionals.size() > 1)
-        return OptionError{"one program at a time: " + quoted(positionals[0]) + " and " +
-                           quoted(positionals[1]) + " given"};
+        return OptionError{"one program at a time: " + in_quotes(positionals[0]) + " and " +
+                           in_quotes(positionals[1]) + " given"};
     options.program = find_program(positionals[0]);
     if (!options.program)
-        return OptionError{"unknown program " + quoted(positionals[0]) +
+        return OptionError{"unknown program " + in_quotes(positionals[0]) +
                            " (valid programs: " + program_names() + ")"};
 
     const auto option = [&given](const char* name) -> const std::string* {
@@ -118,6 +179,7 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         return OptionError{"--out is required: a PNG file, or a folder with --frames"};
     options.out = *option("--out");
     if (options.out.empty()) return OptionError{"--out is empty"};
+    const OutputFormat clip_format = clip_format_of(options.out);
 
     if (const std::string* size = option("--size"))
         if (auto refusal = read_size(*size, options.width, options.height))
@@ -126,14 +188,41 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
     if (const std::string* frames = option("--frames")) {
         if (!read_whole_number(*frames, options.frames) || options.frames < 1 ||
             options.frames > most_frames)
-            return OptionError{"--frames " + quoted(*frames) + " is not a whole number from 1 to " +
-                               std::to_string(most_frames)};
+            return OptionError{"--frames " + in_quotes(*frames) +
+                               " is not a whole number from 1 to " + std::to_string(most_frames)};
+        options.format =
+            clip_format == OutputFormat::png_picture ? OutputFormat::png_sequence : clip_format;
+    } else if (clip_format != OutputFormat::png_picture) {
+        return OptionError{"--out " + in_quotes(options.out) +
+                           " is a clip; give its length with --frames N"};
+    }
+    if (const auto refusal = check_clip_size(options.format, options.width, options.height))
+        return OptionError{*refusal};
+    if (const std::string* quality = option("--quality")) {
+        if (options.format != OutputFormat::mp4 && options.format != OutputFormat::webm &&
+            options.format != OutputFormat::webp)
+            return OptionError{"--quality is for .mp4, .webm and .webp clips"};
+        int value = 0;
+        if (!read_whole_number(*quality, value) || value < 0 || value > 100)
+            return OptionError{"--quality " + in_quotes(*quality) +
+                               " is not a whole number from 0 to 100"};
+        options.quality = value;
     }
     if (const std::string* fps = option("--fps")) {
         if (options.frames == 0) return OptionError{"--fps is only for a sequence (--frames N)"};
         if (read_number(*fps, options.fps).has_value() || !std::isfinite(options.fps) ||
             options.fps <= 0)
-            return OptionError{"--fps " + quoted(*fps) + " is not a finite number above 0"};
+            return OptionError{"--fps " + in_quotes(*fps) + " is not a finite number above 0"};
+        // Frame times are stored in whole hundredths (GIF) or thousandths
+        // (WebP) of a second; players show GIF frames shorter than 2/100 s
+        // for 1/10 s.
+        const double fastest = options.format == OutputFormat::gif    ? 50.0
+                               : options.format == OutputFormat::webp ? 1000.0
+                                                                      : 0.0;
+        if (fastest > 0 && options.fps > fastest)
+            return OptionError{"--fps " + in_quotes(*fps) + " is too fast for " +
+                               extension_of(options.format) + ", which plays at most " +
+                               std::to_string(static_cast<int>(fastest)) + " frames a second"};
     }
 
     const std::string* effect_time = option("--effect-time");
@@ -153,7 +242,7 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         if (auto refusal = read_time("--effect-time", *effect_time, a))
             return OptionError{*refusal};
         if (!effect_time_representable(a, 1))
-            return OptionError{"--effect-time " + quoted(*effect_time) +
+            return OptionError{"--effect-time " + in_quotes(*effect_time) +
                                " is beyond single precision"};
         options.effect_time = static_cast<float>(a);
     }
@@ -162,7 +251,7 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         if (auto refusal = read_time("--seconds", *seconds, options.seconds))
             return OptionError{*refusal};
         if (!effect_time_representable(options.seconds, speed_factor))
-            return OptionError{"--seconds " + quoted(*seconds) +
+            return OptionError{"--seconds " + in_quotes(*seconds) +
                                " gives an effect time beyond single precision"};
     }
     // A long sequence at a low rate can run past single precision though its
@@ -181,8 +270,11 @@ std::string usage_text() {
            "[--effect-time A | --seconds S]\n"
            "       plasma-render PROGRAM --out DIR --frames N [--fps F] [--size WxH] "
            "[--seconds S]\n"
+           "       plasma-render PROGRAM --out CLIP --frames N [--fps F] [--size WxH] "
+           "[--seconds S] [--quality Q]\n"
            "\n"
-           "Draws PROGRAM's effect offscreen, without a display, and writes PNG files.\n"
+           "Draws PROGRAM's effect offscreen, without a display, and writes PNG files\n"
+           "or one clip file.\n"
            "PROGRAM is one of " +
            program_names() +
            ".\n"
@@ -190,19 +282,26 @@ std::string usage_text() {
            "  --out FILE.png     the picture to write; its folder must exist\n"
            "  --out DIR          with --frames: the folder of the sequence, made if missing;\n"
            "                     frames are written as DIR/PROGRAM-00000.png, -00001.png, ...\n"
-           "  --size WxH         picture size in pixels (default 1024x768)\n"
+           "  --out CLIP         with --frames: one clip file, by its extension:\n"
+           "                     .mp4 (H.264), .webm (VP9), .webp (animated, lossless\n"
+           "                     unless --quality is given) or .gif (one palette a clip)\n"
+           "  --size WxH         picture size in pixels (default 1024x768); even for\n"
+           "                     .mp4 and .webm\n"
            "  --effect-time A    draw at effect time A (default 0)\n"
            "  --seconds S        draw as the program would after S seconds of running:\n"
            "                     effect time S x the program's speed factor\n"
            "  --frames N         write N frames (1 to " +
            std::to_string(most_frames) +
            ")\n"
-           "  --fps F            frames per second of running time in a sequence (default 30);\n"
+           "  --fps F            frames per second of running time (default 30; at most 50\n"
+           "                     for .gif, 1000 for .webp);\n"
            "                     frame n shows S + n/F seconds\n"
+           "  --quality Q        0 (smallest) to 100 (best) for .mp4, .webm and .webp\n"
+           "                     (defaults: .mp4 and .webm 70, .webp lossless)\n"
            "  -h, --help         show this text\n"
            "\n"
            "Each file is written under a temporary name and renamed into place when complete.\n"
-           "A sequence shows a progress bar when standard error is a terminal.\n"
+           "A sequence or clip shows a progress bar when standard error is a terminal.\n"
            "Exit status: 0 done, 1 rendering or writing failed, 2 bad command line or output "
            "folder.\n";
 }

@@ -1,0 +1,324 @@
+// Clips from the real plasma-render binary, decoded by the formats' own
+// decoders and held against the CPU model frame by frame; and runs that are
+// interrupted or whose writes fail while a clip is being encoded.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "effects/model/effect_model.h"
+#include "tests/render/clip_reading.h"
+#include "tests/render/run_command.h"
+#include "tests/render/scratch_folder.h"
+#include "tests/support/model_comparison.h"
+#include "tests/support/model_picture.h"
+#include "tests/support/png_reading.h"
+#include "tools/catalogue/program_catalogue.h"
+
+extern char** environ;
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+const std::string plasma_render = PLASMA_RENDER_BINARY;
+
+// The clips are drawn at 30 frames a second from 1.5 s on, so frame n shows
+// effect time (1.5 + n/30) x the program's speed factor.
+constexpr int clip_frames = 6;
+constexpr double clip_fps = 30;
+constexpr double clip_start = 1.5;
+constexpr int clip_width = 128;
+constexpr int clip_height = 96;
+
+// Share of pixels whose stored luma is within one level of the model
+// picture's luma by BT.709 in limited range (16-235). Luma is stored at full
+// resolution, so in a clip encoded without loss it shows the conversion
+// alone: measured here 99.99 % or more, and 71 % when the frames are
+// converted with the BT.601 matrix instead (the RGB PSNR does not tell
+// these apart: the half-resolution colour costs more than the matrix).
+double luma_share(const std::vector<uint8_t>& luma, const ModelPicture& model) {
+    size_t compared = 0, close = 0;
+    for (size_t pixel = 0; pixel < model.defined.size(); ++pixel) {
+        if (!model.defined[pixel]) continue;
+        const uint8_t* rgb = &model.rgb[pixel * 3];
+        const double y = 16 + 219 * (0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]) / 255;
+        ++compared;
+        close += std::fabs(luma[pixel] - y) <= 1;
+    }
+    return static_cast<double>(close) / static_cast<double>(compared);
+}
+
+// Share of pixels equal to the model's in every channel, at effect time a.
+double exact_share(const RgbPicture& frame, const ProgramEntry& program, float a) {
+    return compare_with_model(frame.view(), program.model, a, 0).exact_share();
+}
+
+struct ClipCase {
+    const char* label;
+    const char* program;
+    const char* extension;
+    Arguments extra;           // e.g. --quality
+    const char* codec;         // as the decoder names it
+    const char* pixel_format;  // as decoded
+    const char* matrix;        // tagged colour matrix and range, "" where the format has none
+    const char* range;
+    double time_resolution;  // seconds: half the format's clock tick or finer
+    // Each decoded frame against the model at its own time and one frame
+    // earlier and later: the PSNR in dB that its own picture reaches and
+    // neither neighbour does; or, lossless, the share of exactly equal
+    // pixels.
+    double psnr_floor;
+    double exact_share_floor;
+    double luma_share_floor = 0;  // see luma_share; 0 where the codec loses detail
+};
+
+void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.label; }
+
+class ClipFile : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipFile, DecodesToTheModelsFramesAtTheirTimes) {
+    const ClipCase& c = GetParam();
+    const ProgramEntry* program = find_program(c.program);
+    ScratchFolder folder;
+    const std::string path = folder / (std::string("clip") + c.extension);
+    Arguments arguments{c.program,
+                        "--out",
+                        path,
+                        "--frames",
+                        std::to_string(clip_frames),
+                        "--size",
+                        std::to_string(clip_width) + "x" + std::to_string(clip_height),
+                        "--seconds",
+                        "1.5"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    const CommandResult result = run_command(plasma_render, arguments);
+    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+    EXPECT_EQ(result.standard_error, "");  // no progress bar without a terminal
+    // Only the clip: no temporary left beside it.
+    EXPECT_EQ(folder.contents(), std::vector<std::string>{"clip" + std::string(c.extension)});
+
+    const DecodedClip clip =
+        std::string(c.extension) == ".webp" ? read_webp_animation(path) : read_clip(path);
+    EXPECT_EQ(clip.codec, c.codec);
+    EXPECT_EQ(clip.pixel_format, c.pixel_format);
+    if (*c.matrix) {
+        EXPECT_EQ(clip.colour_matrix, c.matrix);
+        EXPECT_EQ(clip.colour_range, c.range);
+    }
+    EXPECT_EQ(clip.width, clip_width);
+    EXPECT_EQ(clip.height, clip_height);
+    ASSERT_EQ(clip.frames.size(), static_cast<size_t>(clip_frames));
+
+    // Effect times and the model's pictures of frames -1 to clip_frames.
+    std::vector<float> times;
+    std::vector<ModelPicture> models;
+    for (int n = -1; n <= clip_frames; ++n) {
+        times.push_back(
+            static_cast<float>((clip_start + n / clip_fps) * program->record->speed_factor));
+        models.push_back(model_picture(program->model, times.back(), clip_width, clip_height));
+    }
+    for (int n = 0; n < clip_frames; ++n) {
+        const RgbPicture& frame = clip.frames[static_cast<size_t>(n)];
+        EXPECT_NEAR(clip.seconds[static_cast<size_t>(n)], n / clip_fps, c.time_resolution)
+            << "frame " << n;
+        const ModelPicture& own = models[static_cast<size_t>(n) + 1];
+        const ModelPicture& earlier = models[static_cast<size_t>(n)];
+        const ModelPicture& later = models[static_cast<size_t>(n) + 2];
+        if (c.luma_share_floor > 0) {
+            ASSERT_EQ(clip.luma.size(), clip.frames.size());
+            EXPECT_GE(luma_share(clip.luma[static_cast<size_t>(n)], own), c.luma_share_floor)
+                << "frame " << n << ": luma not converted by BT.709 into limited range";
+        }
+        if (c.exact_share_floor > 0) {
+            const size_t at = static_cast<size_t>(n) + 1;
+            EXPECT_GE(exact_share(frame, *program, times[at]), c.exact_share_floor)
+                << "frame " << n;
+            EXPECT_LT(exact_share(frame, *program, times[at - 1]), c.exact_share_floor)
+                << "frame " << n << ", one earlier";
+            EXPECT_LT(exact_share(frame, *program, times[at + 1]), c.exact_share_floor)
+                << "frame " << n << ", one later";
+        } else {
+            EXPECT_GE(psnr(frame, own), c.psnr_floor) << "frame " << n;
+            EXPECT_LT(psnr(frame, earlier), c.psnr_floor) << "frame " << n << ", one earlier";
+            EXPECT_LT(psnr(frame, later), c.psnr_floor) << "frame " << n << ", one later";
+        }
+    }
+}
+
+// The PSNR floors, from frames measured here (128x96, 30 fps). A neighbouring
+// frame of the model scores 19.8 to 20.8 dB in every format: the effect
+// moves by one effect-time unit a frame at 30 fps (arcs 0.83), which shifts
+// most palette indices. Against its own time, H.264 at the default quality
+// reaches 25.5 to 26.7 dB, VP9 27.1 to 27.9 dB, lossy WebP at quality 90
+// 27.0 to 27.1 dB: all three store colour at half resolution (4:2:0), which
+// cannot hold the one-pixel dither checker's colour, and that alone costs
+// most of the difference from lossless. 23 dB sits between own and
+// neighbouring frames with about 2.5 dB either side. GIF maps onto one
+// palette of 256 colours and reaches 36.6 dB, so its floor is 30 dB. The
+// lossless WebP frames agree exactly on 99.99 % of pixels or more, the
+// neighbours on none of note; the floor is the PNG pictures' 99.9 %.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClipFile,
+    testing::Values(
+        ClipCase{"mp4", "ripple", ".mp4", {}, "h264", "yuv420p", "bt709", "tv", 0.0001, 23, 0},
+        // Quality 100 is CRF 0, H.264 without loss, which shows the
+        // conversion itself.
+        ClipCase{"mp4_best",
+                 "arcs",
+                 ".mp4",
+                 {"--quality", "100"},
+                 "h264",
+                 "yuv420p",
+                 "bt709",
+                 "tv",
+                 0.0001,
+                 23,
+                 0,
+                 0.999},
+        ClipCase{"webm", "swirl2", ".webm", {}, "vp9", "yuv420p", "bt709", "tv", 0.001, 23, 0},
+        ClipCase{"webp_lossless", "arcs", ".webp", {}, "webp", "rgba", "", "", 0.001, 0, 0.999},
+        ClipCase{"webp_lossy",
+                 "ripple2",
+                 ".webp",
+                 {"--quality", "90"},
+                 "webp",
+                 "rgba",
+                 "",
+                 "",
+                 0.001,
+                 23,
+                 0},
+        ClipCase{"gif", "swirl", ".gif", {}, "gif", "bgra", "", "", 0.01, 30, 0}),
+    [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.label); });
+
+class FailedWrite : public testing::TestWithParam<const char*> {};
+
+// A file system that takes no more than 16 KiB of a file: the encoder's
+// writes fail part way through (the shell's file size limit, with the
+// signal it sends ignored, so that writes return an error instead). That is
+// a failed run, exit 1 with one line, and nothing is left behind.
+TEST_P(FailedWrite, ExitsWithOneAndLeavesNoFile) {
+    ScratchFolder folder;
+    const std::string out = folder / GetParam();
+    const CommandResult result = run_command(
+        "/bin/sh", {"-c", "ulimit -f 32; trap '' XFSZ; exec \"$0\" \"$@\"", plasma_render, "swirl",
+                    "--out", out, "--frames", "10", "--size", "256x192"});
+    EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+    EXPECT_EQ(result.standard_error.rfind("plasma-render: ", 0), 0u) << result.standard_error;
+    EXPECT_EQ(result.standard_error.find('\n'), result.standard_error.size() - 1)
+        << result.standard_error;
+    EXPECT_EQ(folder.contents(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedWrite, testing::Values("a.mp4", "a.webm", "a.webp", "a.gif"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(2);
+                         });
+
+// A run started in the background, its output thrown away; ended with
+// SIGKILL if the test leaves it running.
+class BackgroundRun {
+public:
+    explicit BackgroundRun(const Arguments& arguments) {
+        std::vector<char*> argv{const_cast<char*>(plasma_render.c_str())};
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int error =
+            posix_spawn(&child_, plasma_render.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) throw std::runtime_error("cannot start " + plasma_render);
+    }
+    ~BackgroundRun() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+    // Sends the signal and waits; returns the wait status.
+    int end_with(int signal_number) {
+        kill(child_, signal_number);
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+        return status;
+    }
+
+private:
+    pid_t child_ = -1;
+};
+
+// A hidden entry: the temporary a file is written under.
+bool has_temporary(const ScratchFolder& folder) {
+    for (const std::string& entry : folder.contents())
+        if (std::filesystem::path(entry).filename().string().rfind('.', 0) == 0) return true;
+    return false;
+}
+
+struct Interruption {
+    const char* label;
+    const char* out;  // inside the scratch folder
+    Arguments extra;
+    int signal_number;
+};
+
+void PrintTo(const Interruption& run, std::ostream* out) { *out << run.label; }
+
+class InterruptedRun : public testing::TestWithParam<Interruption> {};
+
+// Signalled while its file is being written, the run ends as the signal
+// ends a process and leaves no temporary and no partial file: of a
+// sequence, only the frames that were complete, each readable.
+TEST_P(InterruptedRun, LeavesNoPartialFile) {
+    const Interruption& run = GetParam();
+    ScratchFolder folder;
+    Arguments arguments{"ripple", "--out",  folder / run.out, "--frames",
+                        "100000", "--size", "256x192"};
+    arguments.insert(arguments.end(), run.extra.begin(), run.extra.end());
+    BackgroundRun child(arguments);
+    // Generous: the machine may be busy, and the driver compiles the text
+    // before the first frame.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!has_temporary(folder) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(has_temporary(folder)) << "no temporary appeared in 60 s";
+    // Well into the encoding, past the first frames.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int status = child.end_with(run.signal_number);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == run.signal_number) << status;
+    EXPECT_FALSE(has_temporary(folder));
+    for (const std::string& entry : folder.contents()) {
+        EXPECT_EQ(entry.rfind("seq", 0), 0u) << entry << " is left behind";
+        if (entry != "seq") EXPECT_NO_THROW(read_png(folder / entry)) << entry;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterruptedRun,
+                         testing::Values(Interruption{"mp4_by_sigint", "a.mp4", {}, SIGINT},
+                                         Interruption{"webm_by_sigterm", "a.webm", {}, SIGTERM},
+                                         Interruption{"webp_by_sigterm", "a.webp", {}, SIGTERM},
+                                         Interruption{"gif_by_sigint", "a.gif", {}, SIGINT},
+                                         Interruption{"sequence_by_sigterm", "seq", {}, SIGTERM}),
+                         [](const testing::TestParamInfo<Interruption>& info) {
+                             return std::string(info.param.label);
+                         });
+
+}  // namespace
