@@ -3,9 +3,11 @@
 # usage: install_packages.sh [--tests]   (--tests adds what the tests use)
 set -eu
 
-build=(cmake make g++ libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
+build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
+       libwayland-dev wayland-protocols libxkbcommon-dev
        libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev g++-mingw-w64-i686)
 tests=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox
+       sway xwayland grim wtype weston
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386)
 
 wanted=("${build[@]}")

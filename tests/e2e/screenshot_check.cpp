@@ -95,17 +95,18 @@ double agreement(const Screenshot& shot, const ProgramEntry& program, float a,
                                                                  y + 0.5f, a, b, c);
         uint8_t want[4];
         effect_model::to_rgba8(pixel.written, want);
-        if (close(shot.at(x, y), want, 2)) ++agreeing;
+        if (close(shot.at(x, y), want, 3)) ++agreeing;
     }
     return static_cast<double>(agreeing) / static_cast<double>(pixels.size());
 }
 
 int check_program(const Screenshot& shot, const ProgramEntry& program, double seconds) {
-    std::vector<std::pair<int, int>> sample, every;
+    std::vector<std::pair<int, int>> sample, wide_sample, every;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             every.emplace_back(x, y);
             if ((x * 7919 + y * 104729) % 2503 == 0) sample.emplace_back(x, y);
+            if ((x * 7919 + y * 104729) % 97 == 0) wide_sample.emplace_back(x, y);
         }
 
     // The checker moves by whole pixels for every 1/8 unit of effect time, so
@@ -117,15 +118,23 @@ int check_program(const Screenshot& shot, const ProgramEntry& program, double se
         const double share = agreement(shot, program, static_cast<float>(a), sample);
         if (share > best) best = share, best_a = static_cast<float>(a);
     }
-    for (double a = best_a - 1.0 / 64; a <= best_a + 1.0 / 64; a += 1.0 / 2048) {
-        if (a < 0) continue;
-        const double share = agreement(shot, program, static_cast<float>(a), sample);
-        if (share > best) best = share, best_a = static_cast<float>(a);
+    // Pixels near a colour step tell close times apart: around the best
+    // step, a wider sample settles the time, then its last digits.
+    const std::pair<double, double> refinements[] = {{1.0 / 64, 1.0 / 2048},
+                                                     {1.0 / 2048, 1.0 / 65536}};
+    best = agreement(shot, program, best_a, wide_sample);
+    for (const auto& [reach, step] : refinements) {
+        const float centre = best_a;
+        for (double a = centre - reach; a <= centre + reach; a += step) {
+            if (a < 0) continue;
+            const double share = agreement(shot, program, static_cast<float>(a), wide_sample);
+            if (share > best) best = share, best_a = static_cast<float>(a);
+        }
     }
     const double whole = agreement(shot, program, best_a, every);
     std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels agree\n",
                 program.name, shot.width, shot.height, best_a, seconds, whole * 100.0);
-    return whole >= 0.99 ? 0 : 1;
+    return whole >= 0.999 ? 0 : 1;
 }
 
 int usage() {
