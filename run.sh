@@ -15,9 +15,13 @@ if ! grep -qxF -- "$program" build/linux/programs.txt; then
   exit 2
 fi
 
-# A display is there when DISPLAY is set and, where xset is installed, its
-# X server answers.
+# A display is there when a Wayland compositor's socket is (WAYLAND_DISPLAY,
+# a name in XDG_RUNTIME_DIR or a path), or when DISPLAY is set and, where
+# xset is installed, its X server answers.
 display_reachable() {
+  local socket=${WAYLAND_DISPLAY:-wayland-0}
+  [ "${socket#/}" = "$socket" ] && socket=${XDG_RUNTIME_DIR:-/nonexistent}/$socket
+  [ -S "$socket" ] && return 0
   [ -n "${DISPLAY:-}" ] || return 1
   if command -v xset >/dev/null 2>&1; then
     xset q >/dev/null 2>&1 || return 1

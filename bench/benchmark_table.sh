@@ -2,6 +2,7 @@
 # It reads the raw figures a run left in a results folder:
 #   RESULTS/PROGRAM-SIZE/offscreen  lines "FINISHED_FPS READ_BACK_FPS"
 #   RESULTS/PROGRAM-SIZE/linux      lines "START_UP - FPS"
+#   RESULTS/PROGRAM-SIZE/wayland    lines "FPS REFRESH_HZ"
 #   RESULTS/PROGRAM-SIZE/windows    lines "COLD_START_UP WARM_START_UP FPS"
 # one line per run, "-" where a run failed.
 
@@ -38,8 +39,8 @@ print_table() {
   local results=$1 programs=$2 sizes=$3 windows_build=$4
   local program size cell offscreen linux windows exe_bytes
   {
-    printf "\t\toffscreen fps\toffscreen fps\tLinux fps\tLinux\tWine fps\tWine\tstart-up ms\tstart-up ms\tstart-up ms\t.exe\n"
-    printf "program\tscreen\t(glReadPixels)\t(glFinish)\ton screen\tshare\ton screen\tshare\tLinux\tWine cold\tWine warm\tbytes\n"
+    printf "\t\toffscreen fps\toffscreen fps\tLinux fps\tLinux\tWayland fps\toutput\tWine fps\tWine\tstart-up ms\tstart-up ms\tstart-up ms\t.exe\n"
+    printf "program\tscreen\t(glReadPixels)\t(glFinish)\ton screen\tshare\ton screen\tHz\ton screen\tshare\tLinux\tWine cold\tWine warm\tbytes\n"
     for program in $programs; do
       exe_bytes="-"
       [ -n "$windows_build" ] && exe_bytes=$(stat -c %s "$windows_build/programs/$program.exe")
@@ -53,6 +54,8 @@ print_table() {
           "$(field_of "$cell/offscreen" 1 | summary %.1f 1)" \
           "$(field_of "$cell/linux" 3 | summary %.1f 1)" \
           "$(ratio_percent "$linux" "$offscreen")" \
+          "$(field_of "$cell/wayland" 1 | summary %.1f 1)" \
+          "$(field_of "$cell/wayland" 2 | median_of)" \
           "$(field_of "$cell/windows" 3 | summary %.1f 1)" \
           "$(ratio_percent "$windows" "$offscreen")" \
           "$(field_of "$cell/linux" 1 | summary %.0f 1000)" \

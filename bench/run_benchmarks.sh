@@ -32,7 +32,10 @@
 #     without a full readback of every frame;
 #   - a session on a fresh private Xvfb of that size with the Linux program,
 #     then one with the Windows executable under Wine (measure_on_screen.sh):
-#     start-up time to the first frame, then the on-screen frame rate.
+#     start-up time to the first frame, then the on-screen frame rate;
+#   - a session on a fresh headless Wayland desktop (sway) of that size with
+#     the Linux program as a native client (measure_under_sway.sh): its
+#     on-screen frame rate, and the output's refresh rate, which caps it.
 # The share is the median on-screen rate over the median offscreen rate with
 # the readback, which like a swap on this renderer copies every whole frame
 # out once it is finished (offscreen_rate.cpp explains the choice).
@@ -154,6 +157,13 @@ for program in $programs; do
       echo "$line" >>"$cell/linux"
       printf " Linux %s" "$line" >&2
 
+      run_child "$results/line" "$here/measure_under_sway.sh" --size "$size" \
+        --warm-up "$warm_up" --seconds "$seconds" "$linux_build/programs/$program" ||
+        [ -s "$results/line" ] || echo "- -" >"$results/line"
+      line=$(cat "$results/line")
+      echo "$line" >>"$cell/wayland"
+      printf ", Wayland %s" "$line" >&2
+
       if [ -n "$windows_build" ]; then
         run_child "$results/line" "$here/measure_on_screen.sh" --probe "$probe" \
           --size "$size" --warm-up "$warm_up" --seconds "$seconds" --wine "$wine_prefix" \
@@ -180,6 +190,8 @@ echo "  then read back whole, which waits for it; on screen every swap likewise 
 echo "  the frame and has the X server copy all of it before the next one starts."
 echo "offscreen fps (glFinish): the text alone, each frame ended with glFinish, nothing read."
 echo "share: median on-screen rate as a part of the median baseline rate."
+echo "Wayland: a native client of a headless sway of that size; one frame per frame the"
+echo "  compositor shows, so the output's refresh rate (Hz) caps it."
 echo "start-up: process start to the first frame on the screen; Wine cold starts with"
 echo "  no Wine process running for the prefix, Wine warm straight after another start."
 [ -n "$windows_note" ] && echo "$windows_note"

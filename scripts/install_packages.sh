@@ -3,11 +3,13 @@
 # usage: install_packages.sh [--tests]   (--tests adds what the tests use)
 set -eu
 
-build=(cmake make g++ libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
-       libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcli11-dev pkg-config
+build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
+       libwayland-dev wayland-protocols libxkbcommon-dev
+       libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcli11-dev
        libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libwebp-dev
        g++-mingw-w64-i686 help2man dpkg-dev)
 tests=(libgtest-dev xvfb xdotool x11-utils imagemagick openbox
+       sway xwayland grim wtype weston
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
        python3 lintian xscreensaver)
 

@@ -3,9 +3,10 @@
 # so sessions never meet each other's servers, and its root window is black
 # (-br), so a program's first frame is the first change on the screen.
 #
-#   start_x_server [WxH]   sets DISPLAY and x_work, a scratch folder; the size
-#                          is WxH, else X_SCREEN, else 1024x768; returns 1 if
-#                          the server does not start
+#   start_x_server [WxH]   sets DISPLAY, PLASMA_PLATFORM=x11 and x_work, a
+#                          scratch folder; the size is WxH, else X_SCREEN,
+#                          else 1024x768; returns 1 if the server does not
+#                          start
 #   stop_x_server          ends the server and removes the folder; safe to
 #                          call more than once
 start_x_server() {
@@ -18,6 +19,9 @@ start_x_server() {
     sleep 0.1
   done
   export DISPLAY=":$(cat "$x_work/display")"
+  # The programs are to use this server, even when started from a Wayland
+  # desktop.
+  export PLASMA_PLATFORM=x11
   if ! xdpyinfo >/dev/null 2>&1; then
     echo "the X server did not start:" >&2
     cat "$x_work/xvfb.log" >&2

@@ -38,3 +38,9 @@ extern const LinuxPlatform wayland_platform;
 // one; otherwise Wayland when a compositor with xdg-shell is reachable, else
 // X11.
 const LinuxPlatform& linux_platform();
+
+// A start-up step of the chosen system could not be done. Over X11, or over
+// a Wayland that was forced, the process ends with the message and exit
+// code 1; an automatic choice of Wayland starts the program again over X11
+// instead, since nothing has been shown yet.
+[[noreturn]] void platform_start_up_failure(const char* what_is_missing);

@@ -58,7 +58,7 @@ X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int wi
 
     X11Window* created = x11_window_given(display, window);
     if (managed && maximised && (style & WS_VISIBLE))
-        x11_wait_until_placed(display, window, whole_screen(display));
+        x11_wait_for_full_screen(display, window, whole_screen(display));
     return created;
 }
 

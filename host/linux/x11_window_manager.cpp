@@ -84,7 +84,23 @@ void x11_ask_for_frameless(Display* display, Window window, bool full_screen) {
     XStoreName(display, window, name);
 }
 
-void x11_wait_until_placed(Display* display, Window window, const RECT& wanted) {
+void x11_wait_for_full_screen(Display* display, Window window, const RECT& wanted) {
+    // The state asked for before mapping is not always read in time: some
+    // managers map the window as it is and leave it there. Asking again now
+    // that it is mapped is the request every manager handles.
+    XEvent request = {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;  // add
+    request.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    request.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+
     const double give_up = seconds_now() + 2.0;
     while (!same(x11_window_rect(display, window), wanted) && seconds_now() < give_up) {
         const timespec pause = {0, 5000000};

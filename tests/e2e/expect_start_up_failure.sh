@@ -12,6 +12,8 @@ on_screen=0
 message=$1; shift
 [ "${1:-}" = "--" ] && shift
 
+# No Wayland compositor is reachable here, whatever the session has.
+export WAYLAND_DISPLAY=no-compositor-here
 if [ $on_screen -eq 1 ]; then
   start_x_server || exit 1
   trap stop_x_server EXIT

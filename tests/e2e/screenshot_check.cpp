@@ -83,12 +83,15 @@ double agreement(const RgbPicture& shot, const ProgramEntry& program, float a,
 
 int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds) {
     // A spread sample of about one pixel in 2503, but at least some 300 pixels
-    // in a small picture, so that the search can tell close times apart.
+    // in a small picture, so that the search can tell close times apart; and a
+    // wider one of about one pixel in 97 to settle the time around the best step.
     const int spacing = std::max(1, std::min(2503, shot.width * shot.height / 300));
-    std::vector<std::pair<int, int>> sample;
+    std::vector<std::pair<int, int>> sample, wide_sample;
     for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
+        for (int x = 0; x < shot.width; ++x) {
             if ((x * 7919 + y * 104729) % spacing == 0) sample.emplace_back(x, y);
+            if ((x * 7919 + y * 104729) % 97 == 0) wide_sample.emplace_back(x, y);
+        }
 
     // The checker moves by whole pixels for every 1/8 unit of effect time, so
     // the search steps finer than that, then refines around the best step.
@@ -99,10 +102,18 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
         const double share = agreement(shot, program, static_cast<float>(a), sample);
         if (share > best) best = share, best_a = static_cast<float>(a);
     }
-    for (double a = best_a - 1.0 / 64; a <= best_a + 1.0 / 64; a += 1.0 / 2048) {
-        if (a < 0) continue;
-        const double share = agreement(shot, program, static_cast<float>(a), sample);
-        if (share > best) best = share, best_a = static_cast<float>(a);
+    // Pixels near a colour step tell close times apart: around the best
+    // step, a wider sample settles the time, then its last digits.
+    const std::pair<double, double> refinements[] = {{1.0 / 64, 1.0 / 2048},
+                                                     {1.0 / 2048, 1.0 / 65536}};
+    best = agreement(shot, program, best_a, wide_sample);
+    for (const auto& [reach, step] : refinements) {
+        const float centre = best_a;
+        for (double a = centre - reach; a <= centre + reach; a += step) {
+            if (a < 0) continue;
+            const double share = agreement(shot, program, static_cast<float>(a), wide_sample);
+            if (share > best) best = share, best_a = static_cast<float>(a);
+        }
     }
     const ModelComparison whole =
         compare_with_model(shot.view(), program.model, best_a, screenshot_tolerance);

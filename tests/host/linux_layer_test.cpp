@@ -1,11 +1,18 @@
 // The Linux platform layer on a real X server: run under
-// tests/e2e/with_x_server.sh, which starts one of 800x600 for it.
+// tests/e2e/with_x_server.sh, which starts one of 800x600 for it, bare for
+// the tests LinuxLayer.* and with a window manager for UnderWindowManager.*.
 #include <gtest/gtest.h>
 
 #include <GL/glx.h>
 
+#include <X11/Xatom.h>
+
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "host/linux/x11_handles.h"
 #include "host/linux/x11_session.h"
@@ -93,6 +100,52 @@ TEST(LinuxLayer, EscapePollSeesAPressBetweenPollsAndAHeldKey) {
     // Other keys are not Escape.
     run("xdotool key space");
     EXPECT_EQ(poll_escape(), 0);
+}
+
+Atom atom(const char* name) { return XInternAtom(x11_session().display, name, False); }
+
+std::vector<Atom> window_state(Window window) {
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* value = nullptr;
+    std::vector<Atom> state;
+    if (XGetWindowProperty(x11_session().display, window, atom("_NET_WM_STATE"), 0, 32, False,
+                           XA_ATOM, &type, &format, &count, &remaining, &value) == Success &&
+        value)
+        state.assign(reinterpret_cast<Atom*>(value), reinterpret_cast<Atom*>(value) + count);
+    if (value) XFree(value);
+    return state;
+}
+
+TEST(UnderWindowManager, MaximisedPopupIsAManagedFocusedFullScreenWindow) {
+    HWND window = full_screen_window();
+    const Window x11_window = x11_window_of(window)->window;
+    // The rectangle is the whole screen as soon as the window is made.
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 800);
+    EXPECT_EQ(rect.bottom, 600);
+
+    Display* display = x11_session().display;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, x11_window, &attributes);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_FALSE(attributes.override_redirect) << "it would never get the keyboard focus";
+    const std::vector<Atom> state = window_state(x11_window);
+    EXPECT_NE(std::find(state.begin(), state.end(), atom("_NET_WM_STATE_FULLSCREEN")),
+              state.end());
+
+    // The manager hands the focus over on its own time; a second is plenty.
+    Window focus = None;
+    for (int attempt = 0; attempt < 100 && focus != x11_window; ++attempt) {
+        int revert;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus != x11_window) usleep(10000);
+    }
+    EXPECT_EQ(focus, x11_window);
 }
 
 TEST(LinuxLayer, CounterIsMonotonicNanoseconds) {

@@ -1,0 +1,151 @@
+# A private headless Wayland desktop (sway, with XWayland) for one test
+# script, sourced by the scripts under tests/e2e and bench/. sway refuses to
+# run as root, so as root the compositor and every client of it run as the
+# unprivileged account plasma-test, made here if it is missing; the programs
+# are copied to a folder that account can read.
+#
+#   start_sway [WxH] [SCALE]  sets sway_work, a scratch folder, and
+#                             xwayland_display; returns 1 if sway does not start
+#   as_desktop_user CMD...    runs CMD as a client of the desktop
+#   readable_copy FILE        prints the path of a copy the clients can run
+#   focus_native_window       starts a native Wayland window and gives it the
+#                             keyboard focus, as a terminal has it when a
+#                             program is started from it
+#   stop_sway                 ends the desktop and its clients, removes the
+#                             folder; safe to call more than once
+desktop_account=plasma-test
+
+as_desktop_user() {
+  local environment=(XDG_RUNTIME_DIR="$sway_work/run" HOME="$sway_work/home")
+  # Not before sway has made them: sway takes an empty name as its own.
+  [ -n "$wayland_socket" ] && environment+=(WAYLAND_DISPLAY="$wayland_socket")
+  [ -n "$sway_socket" ] && environment+=(SWAYSOCK="$sway_socket")
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u "$desktop_account" -- env "${environment[@]}" "$@"
+  else
+    env "${environment[@]}" "$@"
+  fi
+}
+
+readable_copy() {
+  local copy
+  copy="$sway_work/bin/$(basename "$1")"
+  [ -f "$copy" ] || install -m 755 "$1" "$copy"
+  echo "$copy"
+}
+
+start_sway() {
+  local size=${1:-1024x768} scale=${2:-1} attempt
+  sway_work=$(mktemp -d) sway_pid="" wayland_socket="" sway_socket="" focus_pid=""
+  chmod 755 "$sway_work"
+  mkdir -p "$sway_work/run" "$sway_work/home" "$sway_work/out" "$sway_work/bin"
+  chmod 700 "$sway_work/run"
+  if [ "$(id -u)" -eq 0 ]; then
+    # Two scripts may start at once: one makes the account.
+    (flock 9; getent passwd "$desktop_account" >/dev/null ||
+       useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
+    chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
+  fi
+  printf 'output HEADLESS-1 resolution %s scale %s\nxwayland enable\n' "$size" "$scale" \
+    >"$sway_work/sway.config"
+  as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; exec env WLR_BACKENDS=headless \
+      WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$1/sway.config"' \
+    sh "$sway_work" >"$sway_work/sway.log" 2>&1 &
+  for attempt in $(seq 1 100); do
+    wayland_socket=$(cd "$sway_work/run" && ls wayland-[0-9] 2>/dev/null | head -n 1)
+    sway_socket=$(ls "$sway_work"/run/sway-ipc.*.sock 2>/dev/null | head -n 1)
+    [ -n "$wayland_socket" ] && [ -n "$sway_socket" ] && break
+    sleep 0.1
+  done
+  sway_pid=$(cat "$sway_work/out/sway.pid" 2>/dev/null)
+  if [ -z "$wayland_socket" ] || [ -z "$sway_socket" ]; then
+    echo "sway did not start:" >&2; cat "$sway_work/sway.log" >&2
+    return 1
+  fi
+  # XWayland starts on its first client; sway's own environment names it.
+  as_desktop_user swaymsg -q exec "echo \$DISPLAY >$sway_work/out/display"
+  for attempt in $(seq 1 50); do
+    [ -s "$sway_work/out/display" ] && break
+    sleep 0.1
+  done
+  xwayland_display=$(cat "$sway_work/out/display")
+}
+
+focus_native_window() {
+  local attempt
+  if [ -z "$focus_pid" ]; then
+    as_desktop_user weston-eventdemo >/dev/null 2>&1 & focus_pid=$!
+  fi
+  for attempt in $(seq 1 100); do
+    as_desktop_user swaymsg -q '[app_id="org.freedesktop.weston.eventdemo"] focus' 2>/dev/null &&
+      return 0
+    sleep 0.1
+  done
+  echo "the native window did not appear" >&2
+  return 1
+}
+
+stop_sway() {
+  [ -n "${focus_pid:-}" ] && kill "$focus_pid" 2>/dev/null
+  if [ -n "${sway_pid:-}" ]; then
+    kill "$sway_pid" 2>/dev/null
+    for attempt in $(seq 1 50); do kill -0 "$sway_pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  [ -n "${sway_work:-}" ] && rm -rf "$sway_work"
+  sway_pid="" sway_work="" focus_pid=""
+}
+
+# run_and_end CHECK PROGRAM WHILE_SHOWN END WANT_CODE [NAME=VALUE...]: starts
+# the program as a client of the desktop while a native window has the
+# focus, with the given environment, and takes screenshots until CHECK
+# passes one (called as CHECK SHOT.png SECONDS). Then it runs the command
+# WHILE_SHOWN, which must succeed, then END, and expects the program to end
+# with WANT_CODE within 20 s; with code 1, after one line on standard error.
+run_and_end() {
+  local check=$1 program=$2 while_shown=$3 end=$4 want=$5 attempt code seconds passed=0 started
+  shift 5
+  local what
+  what="$(basename "$program") ${*:-}"
+  focus_native_window || return 1
+  started=$(date +%s.%N)
+  as_desktop_user env "$@" "$program" 2>"$sway_work/program.err" & local pid=$!
+  for attempt in $(seq 1 40); do
+    sleep 0.5
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"; echo "FAIL: $what ended by itself with code $?:"
+      cat "$sway_work/program.err"; return 1
+    fi
+    as_desktop_user grim "$sway_work/out/shot.png" 2>/dev/null || continue
+    seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+    if $check "$sway_work/out/shot.png" "$seconds"; then passed=1; break; fi
+  done
+  if [ $passed -ne 1 ]; then
+    echo "FAIL: no screenshot of $what showed the expected picture"
+    kill "$pid" 2>/dev/null; return 1
+  fi
+  $while_shown || { echo "FAIL: $what: $while_shown"; kill "$pid" 2>/dev/null; return 1; }
+  $end
+  for attempt in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: $what did not end within 20 s of $end"
+    kill "$pid" 2>/dev/null; return 1
+  fi
+  wait "$pid"; code=$?
+  local lines
+  lines=$(wc -l <"$sway_work/program.err")
+  echo "$what: exit code $code after $end, $lines line(s) on standard error"
+  cat "$sway_work/program.err"
+  [ "$code" -eq "$want" ] && { [ "$want" -ne 1 ] || [ "$lines" -eq 1 ]; }
+}
+
+tap_escape() { as_desktop_user wtype -s 300 -k Escape; }
+
+# run_then_tap CHECK PROGRAM [NAME=VALUE...]: one Escape tap ends it with 0.
+run_then_tap() {
+  local check=$1 program=$2
+  shift 2
+  run_and_end "$check" "$program" true tap_escape 0 "$@"
+}

@@ -1,0 +1,69 @@
+// A pointer for a desktop that has none: puts a virtual pointer on the
+// compositor's seat, moves it to a point of the output and keeps it there.
+//
+//   virtual_pointer X Y WIDTH HEIGHT SECONDS
+//
+// X and Y are in an area of WIDTH by HEIGHT spread over the whole output.
+// Ends after SECONDS (by SIGALRM) or as soon as the compositor goes away;
+// exit code 1 when the compositor offers no virtual pointer.
+#include <wayland-client.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+#include "virtual-pointer-client-protocol.h"
+
+namespace {
+
+wl_seat* seat = nullptr;
+zwlr_virtual_pointer_manager_v1* manager = nullptr;
+
+void on_global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat)
+        seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+}
+void on_global_remove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener registry_listener = {on_global, on_global_remove};
+
+uint32_t milliseconds_now() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: virtual_pointer X Y WIDTH HEIGHT SECONDS\n");
+        return 2;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "virtual_pointer: no Wayland compositor\n");
+        return 1;
+    }
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, nullptr);
+    wl_display_roundtrip(display);
+    if (!manager || !seat) {
+        std::fprintf(stderr, "virtual_pointer: the compositor offers no virtual pointer\n");
+        return 1;
+    }
+    zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+    const auto number = [&](int index) { return static_cast<uint32_t>(std::atoi(argv[index])); };
+    zwlr_virtual_pointer_v1_motion_absolute(pointer, milliseconds_now(), number(1), number(2),
+                                            number(3), number(4));
+    zwlr_virtual_pointer_v1_frame(pointer);
+    alarm(static_cast<unsigned>(std::atoi(argv[5])));
+    while (wl_display_dispatch(display) != -1) {
+    }
+    return 0;
+}
