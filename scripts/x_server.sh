@@ -1,7 +1,10 @@
 # A private X server for one test or benchmark session, sourced by the scripts
 # under tests/ and bench/. It takes a display number of its own (-displayfd),
 # so sessions never meet each other's servers, and its root window is black
-# (-br), so a program's first frame is the first change on the screen.
+# (-br), so a program's first frame is the first change on the screen. It
+# never resets (-noreset): a server resets when its last client leaves, and
+# refuses connections while it does, so a client that followed the readiness
+# check too closely would find no server.
 #
 #   start_x_server [WxH]   sets DISPLAY, PLASMA_PLATFORM=x11 and x_work, a
 #                          scratch folder; the size is WxH, else X_SCREEN,
@@ -11,7 +14,7 @@
 #                          call more than once
 start_x_server() {
   x_work=$(mktemp -d)
-  Xvfb -displayfd 3 -br -screen 0 "${1:-${X_SCREEN:-1024x768}}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -br -noreset -screen 0 "${1:-${X_SCREEN:-1024x768}}x24" -nolisten tcp \
     3>"$x_work/display" 2>"$x_work/xvfb.log" &
   x_server_pid=$!
   for attempt in $(seq 1 100); do

@@ -31,12 +31,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # A window of the test's own at X Y W H; sets window.
 make_window() {
-  "$test_window" "$@" >"$x_work/window.txt" & pids+=($!)
-  for attempt in $(seq 1 50); do
+  "$test_window" "$@" >"$x_work/window.txt" & local window_pid=$!
+  pids+=($window_pid)
+  for attempt in $(seq 1 200); do
     [ -s "$x_work/window.txt" ] && break
+    kill -0 "$window_pid" 2>/dev/null || { wait "$window_pid"; fail "the test window ended with code $?"; }
     sleep 0.1
   done
-  read -r window <"$x_work/window.txt" || fail "the test window did not appear"
+  read -r window <"$x_work/window.txt" || fail "the test window did not appear within 20 s"
 }
 
 # Screenshots until the region W H X Y agrees with the model and nothing
