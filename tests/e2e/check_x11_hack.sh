@@ -9,14 +9,14 @@
 #   daemon       the daemon itself (as an unprivileged account when run as
 #                root), set to the hack, activated and deactivated
 # Each drawing agrees with the model at the window's current size and leaves
-# the rest of the screen black; SIGTERM (SIGINT for root) ends it with code 0
-# within 2 s.
+# the rest of the screen black, while the keyboard and the pointer stay free
+# for others to grab; SIGTERM (SIGINT for root) ends it with code 0 within 2 s.
 #
-# usage: check_x11_hack.sh CASE HACK X11_TEST_WINDOW SCREENSHOT_CHECK PROGRAM
+# usage: check_x11_hack.sh CASE HACK X11_TEST_WINDOW X11_GRAB_PROBE SCREENSHOT_CHECK PROGRAM
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
-case_name=$1 hack=$2 test_window=$3 check=$4 program=$5
+case_name=$1 hack=$2 test_window=$3 grab_probe=$4 check=$5 program=$6
 export WAYLAND_DISPLAY=wayland-of-no-compositor
 
 start_x_server 1024x768 || exit 1
@@ -28,6 +28,7 @@ stop_everything() {
 }
 trap stop_everything EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+check_grabs=1
 
 # A window of the test's own at X Y W H; sets window.
 make_window() {
@@ -57,7 +58,10 @@ expect_picture() {
     "$check" "$program" "$x_work/region.png" "$seconds" || continue
     outside=$(convert "$x_work/shot.png" -fill black \
       -draw "rectangle $x,$y $((x + width - 1)),$((y + height - 1))" -format '%[max]' info:)
-    [ "$outside" = 0 ] && return 0
+    if [ "$outside" = 0 ]; then
+      [ "$check_grabs" = 1 ] && { "$grab_probe" || fail "the keyboard or the pointer is grabbed while the hack draws"; }
+      return 0
+    fi
     echo "something was drawn outside ${width}x${height}+$x+$y"
   done
   cp "$x_work/shot.png" "${TMPDIR:-/tmp}/failed-hack-$case_name-$$.png"
@@ -86,6 +90,8 @@ expect_clean_end() {
 }
 
 run_daemon() {
+  # The active daemon holds the keyboard and the pointer itself.
+  check_grabs=0
   daemon_home=$(mktemp -d)
   # A copy the account can run wherever the build folder is.
   cp "$hack" "$daemon_home/"
