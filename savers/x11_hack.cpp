@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "effects/catalogue.h"
 #include "host/host.h"
+#include "host/linux/monotonic_clock.h"
 #include "host/linux/x11_session.h"
 #include "host/linux/x11_window.h"
 
@@ -118,14 +118,6 @@ Window target_window(Display* display, const HackOptions& options, const char* t
     return window;
 }
 
-RECT current_size(Display* display, Window window) {
-    Window root;
-    int x, y;
-    unsigned width, height, border, depth;
-    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
-    return {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
-}
-
 bool window_closed(Display* display) {
     while (XPending(display)) {
         XEvent event;
@@ -135,11 +127,6 @@ bool window_closed(Display* display) {
     return false;
 }
 
-double seconds_now() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The frame rate over the last second, written over the finished frame in
 // the top left corner with the server's built-in font.
@@ -154,10 +141,10 @@ void show_fps(Display* display, Window window, FpsCounter& counter) {
     if (!counter.gc) {
         counter.gc = XCreateGC(display, window, 0, nullptr);
         XSetForeground(display, counter.gc, WhitePixel(display, DefaultScreen(display)));
-        counter.since = seconds_now();
+        counter.since = monotonic_seconds();
     }
     ++counter.frames;
-    const double now = seconds_now();
+    const double now = monotonic_seconds();
     if (now - counter.since >= 1.0) {
         std::snprintf(counter.text, sizeof counter.text, "%.1f fps",
                       counter.frames / (now - counter.since));
@@ -190,7 +177,7 @@ int main(int argc, char** argv) {
     RECT size = {0, 0, 0, 0};
     FpsCounter fps;
     while (!stop_requested && !(options.target == HackOptions::own_window && window_closed(display))) {
-        const RECT now = current_size(display, window);
+        const RECT now = x11_window_size(display, window);
         if (now.right != size.right || now.bottom != size.bottom) {
             size = now;
             glViewport(0, 0, size.right, size.bottom);

@@ -4,11 +4,11 @@
 #include <stdarg.h>
 #include <poll.h>
 #include <string.h>
-#include <time.h>
 
 #include <algorithm>
 
 #include "host/linux/failure_exit.h"
+#include "host/linux/monotonic_clock.h"
 #include "host/linux/wayland_keyboard.h"
 
 namespace {
@@ -74,11 +74,6 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
 void on_global_remove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener registry_listener = {on_global, on_global_remove};
 
-double seconds_now() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Reads what has arrived, waiting up to the given milliseconds for it, and
 // handles it.
@@ -128,9 +123,9 @@ bool wayland_connect() {
 void wayland_dispatch_pending() { dispatch(0); }
 
 bool wayland_dispatch_until(bool (*done)(const WaylandSession&), double seconds) {
-    const double give_up = seconds_now() + seconds;
+    const double give_up = monotonic_seconds() + seconds;
     while (!done(wayland_session())) {
-        const double left = give_up - seconds_now();
+        const double left = give_up - monotonic_seconds();
         if (left <= 0) return false;
         dispatch(static_cast<int>(left * 1000) + 1);
     }

@@ -20,6 +20,21 @@ RECT whole_screen(Display* display) {
     return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
+struct WindowGeometry {
+    Window root;
+    unsigned width;
+    unsigned height;
+};
+
+WindowGeometry geometry_of(Display* display, Window window) {
+    WindowGeometry geometry;
+    int x, y;
+    unsigned border, depth;
+    XGetGeometry(display, window, &geometry.root, &x, &y, &geometry.width, &geometry.height,
+                 &border, &depth);
+    return geometry;
+}
+
 }  // namespace
 
 X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int width,
@@ -69,11 +84,15 @@ X11Window* x11_window_given(Display* display, Window window) {
                          {display, window, XVisualIDFromVisual(attributes.visual), nullptr}};
 }
 
+RECT x11_window_size(Display* display, Window window) {
+    const WindowGeometry geometry = geometry_of(display, window);
+    return {0, 0, static_cast<LONG>(geometry.width), static_cast<LONG>(geometry.height)};
+}
+
 RECT x11_window_rect(Display* display, Window window) {
-    Window root, child;
+    const WindowGeometry geometry = geometry_of(display, window);
+    Window child;
     int x, y;
-    unsigned width, height, border, depth;
-    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
-    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
-    return {x, y, x + static_cast<LONG>(width), y + static_cast<LONG>(height)};
+    XTranslateCoordinates(display, window, geometry.root, 0, 0, &x, &y, &child);
+    return {x, y, x + static_cast<LONG>(geometry.width), y + static_cast<LONG>(geometry.height)};
 }

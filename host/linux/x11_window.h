@@ -10,6 +10,9 @@ X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int wi
 // its own visual; no window of its own is made.
 X11Window* x11_window_given(Display* display, Window window);
 
+// A window's size, as a rectangle whose left and top are 0.
+RECT x11_window_size(Display* display, Window window);
+
 // A window's rectangle in screen coordinates, wherever a window manager's
 // frame has put it.
 RECT x11_window_rect(Display* display, Window window);

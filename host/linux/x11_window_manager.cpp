@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include "host/linux/x11_window.h"
+#include "host/linux/monotonic_clock.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ Window window_named_by(Display* display, Window holder, Atom property) {
 constexpr unsigned long motif_decorations_flag = 1ul << 1;
 constexpr int motif_hint_count = 5;
 
-double seconds_now() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 bool same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -101,8 +97,8 @@ void x11_wait_for_full_screen(Display* display, Window window, const RECT& wante
                SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
 
-    const double give_up = seconds_now() + 2.0;
-    while (!same(x11_window_rect(display, window), wanted) && seconds_now() < give_up) {
+    const double give_up = monotonic_seconds() + 2.0;
+    while (!same(x11_window_rect(display, window), wanted) && monotonic_seconds() < give_up) {
         const timespec pause = {0, 5000000};
         nanosleep(&pause, nullptr);
     }
