@@ -23,6 +23,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/x_server.sh"
+source "$here/../scripts/wait_for_end.sh"
 
 wine_prefix=""
 while [ $# -gt 1 ]; do
@@ -80,11 +81,7 @@ start_program() {
 # Presses Escape and waits up to 20 s for the program to end with code 0.
 stop_program() {
   xdotool key Escape
-  for attempt in $(seq 1 400); do
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$probe_pid" 2>/dev/null; then
+  if ! wait_for_end "$probe_pid" 20; then
     echo "$(basename "$program"): still running 20 s after Escape; ended" >&2
     kill "$probe_pid"; wait "$probe_pid" 2>/dev/null; probe_pid=""
     return 1

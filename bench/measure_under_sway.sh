@@ -51,8 +51,7 @@ skipped=$(lines_in "$counter_dir/fps")
 sleep "$seconds"
 counted=$(lines_in "$counter_dir/fps")
 tap_escape
-for attempt in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_for_end "$pid" 20; then
   echo "$name: still running 20 s after Escape; ended" >&2
   kill "$pid"
 fi

@@ -18,6 +18,7 @@
 set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
+source "$here/../../scripts/wait_for_end.sh"
 case_name=$1 saver=$3 peer=$4 check=$5 program=$6
 export WINEPREFIX=$2 WINEDEBUG=-all
 
@@ -55,11 +56,7 @@ wait_for_picture() {
 # Waits up to SECONDS for the saver to end and checks its exit code.
 expect_end() {
   local want=$1 seconds=$2
-  for attempt in $(seq 1 $((seconds * 5))); do
-    kill -0 "$saver_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$saver_pid" 2>/dev/null && fail "the saver did not end within $seconds s"
+  wait_for_end "$saver_pid" "$seconds" || fail "the saver did not end within $seconds s"
   wait "$saver_pid"; local code=$?
   echo "exit code: $code"
   [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"

@@ -16,6 +16,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
+source "$here/../../scripts/wait_for_end.sh"
 case_name=$1 hack=$2 test_window=$3 grab_probe=$4 check=$5 program=$6
 export WAYLAND_DISPLAY=wayland-of-no-compositor
 
@@ -79,11 +80,7 @@ expect_clean_end() {
   local sent
   sent=$(date +%s.%N)
   kill "-$1" "$hack_pid"
-  for attempt in $(seq 1 20); do
-    kill -0 "$hack_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$hack_pid" 2>/dev/null && fail "the hack did not end within 2 s of SIG$1"
+  wait_for_end "$hack_pid" 2 || fail "the hack did not end within 2 s of SIG$1"
   wait "$hack_pid"; local code=$?
   echo "SIG$1: exit code $code after $(awk -v sent="$sent" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - sent }') s"
   [ "$code" -eq 0 ] || fail "exit code $code"

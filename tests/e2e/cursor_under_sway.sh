@@ -47,8 +47,7 @@ for attempt in $(seq 1 40); do
   sleep 0.5
 done
 tap_escape
-for attempt in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && { echo "FAIL: still running after Escape"; exit 1; }
+wait_for_end "$pid" 20 || { echo "FAIL: still running after Escape"; exit 1; }
 wait "$pid"; code=$?
 pid=""
 echo "picture shown: $passed; exit code $code"

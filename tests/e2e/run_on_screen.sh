@@ -8,6 +8,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
+source "$here/../../scripts/wait_for_end.sh"
 
 wine_prefix="" window_manager=""
 while [ $# -gt 0 ]; do
@@ -60,11 +61,7 @@ if [ $passed -ne 1 ]; then
 fi
 
 xdotool key Escape
-for attempt in $(seq 1 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$program_pid" 2>/dev/null; then
+if ! wait_for_end "$program_pid" 20; then
   echo "FAIL: the program did not end within 20 s of Escape"; exit 1
 fi
 wait "$program_pid"; code=$?

@@ -13,6 +13,7 @@
 #                             program is started from it
 #   stop_sway                 ends the desktop and its clients, removes the
 #                             folder; safe to call more than once
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
 desktop_account=plasma-test
 
 as_desktop_user() {
@@ -89,7 +90,7 @@ stop_sway() {
   [ -n "${focus_pid:-}" ] && kill "$focus_pid" 2>/dev/null
   if [ -n "${sway_pid:-}" ]; then
     kill "$sway_pid" 2>/dev/null
-    for attempt in $(seq 1 50); do kill -0 "$sway_pid" 2>/dev/null || break; sleep 0.1; done
+    wait_for_end "$sway_pid" 5
   fi
   [ -n "${sway_work:-}" ] && rm -rf "$sway_work"
   sway_pid="" sway_work="" focus_pid=""
@@ -125,11 +126,7 @@ run_and_end() {
   fi
   $while_shown || { echo "FAIL: $what: $while_shown"; kill "$pid" 2>/dev/null; return 1; }
   $end
-  for attempt in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_for_end "$pid" 20; then
     echo "FAIL: $what did not end within 20 s of $end"
     kill "$pid" 2>/dev/null; return 1
   fi
