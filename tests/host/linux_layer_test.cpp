@@ -30,6 +30,16 @@ HWND full_screen_window() {
     return window;
 }
 
+// The rectangle the frame loop reads: the whole 800x600 screen.
+void expect_whole_screen(HWND window) {
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 800);
+    EXPECT_EQ(rect.bottom, 600);
+}
+
 int config_attribute(HDC device_context, int format, int name) {
     int count = 0, value = 0;
     Display* display = x11_device_context_of(device_context)->display;
@@ -50,12 +60,7 @@ SHORT poll_escape() {
 
 TEST(LinuxLayer, MaximisedPopupCoversTheScreenAndIsOnItBeforeAnyDrawing) {
     HWND window = full_screen_window();
-    RECT rect;
-    ASSERT_TRUE(GetWindowRect(window, &rect));
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(rect.right, 800);
-    EXPECT_EQ(rect.bottom, 600);
+    expect_whole_screen(window);
 
     XWindowAttributes attributes;
     XGetWindowAttributes(x11_session().display, x11_window_of(window)->window, &attributes);
@@ -122,12 +127,7 @@ TEST(UnderWindowManager, MaximisedPopupIsAManagedFocusedFullScreenWindow) {
     HWND window = full_screen_window();
     const Window x11_window = x11_window_of(window)->window;
     // The rectangle is the whole screen as soon as the window is made.
-    RECT rect;
-    ASSERT_TRUE(GetWindowRect(window, &rect));
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(rect.right, 800);
-    EXPECT_EQ(rect.bottom, 600);
+    expect_whole_screen(window);
 
     Display* display = x11_session().display;
     XWindowAttributes attributes;
