@@ -297,9 +297,17 @@ TEST_P(InterruptedRun, LeavesNoPartialFile) {
     // Generous: the machine may be busy, and the driver compiles the text
     // before the first frame.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!has_temporary(folder) && std::chrono::steady_clock::now() < give_up)
+    // A sequence's temporaries come and go, and a listing taken while one
+    // is renamed may miss it: any file seen once counts as begun.
+    const auto writing = [&folder] {
+        for (const std::string& entry : folder.contents())
+            if (entry != "seq") return true;
+        return false;
+    };
+    bool begun = false;
+    while (!(begun = writing()) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(has_temporary(folder)) << "no temporary appeared in 60 s";
+    ASSERT_TRUE(begun) << "no file was begun in 60 s";
     // Well into the encoding, past the first frames.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const int status = child.end_with(run.signal_number);

@@ -22,7 +22,7 @@ ScratchFolder::~ScratchFolder() {
 std::vector<std::string> ScratchFolder::contents() const {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(path_))
-        entries.push_back(fs::relative(entry.path(), path_).string());
+        entries.push_back(entry.path().lexically_relative(path_).string());
     std::sort(entries.begin(), entries.end());
     return entries;
 }

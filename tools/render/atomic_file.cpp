@@ -1,6 +1,7 @@
 #include "tools/render/atomic_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,7 +44,18 @@ void withdraw_from_cleanup(int slot) {
     cleanup[slot].taken.store(false);
 }
 
+// Set by the first terminating signal; from then on no temporary is made.
+std::atomic<bool> ending{false};
+// Threads between making a temporary and publishing its path.
+std::atomic<int> creating{0};
+
 extern "C" void remove_temporary_and_end(int signal_number) {
+    // Either a thread that is making a temporary sees `ending` and makes
+    // none, or this handler sees it counted and waits until its path is
+    // published: every file made under a temporary name is removed.
+    ending.store(true);
+    while (creating.load() != 0) {
+    }
     for (CleanupSlot& slot : cleanup)
         if (const char* path = slot.path.load()) unlink(path);
     // End the way the signal would have ended the process, exit status and all.
@@ -78,10 +90,34 @@ std::string reason(const std::string& doing, const std::string& path, int error_
 
 }  // namespace
 
+TemporaryCreation::TemporaryCreation() {
+    // The handler must not run on this thread while it is counted here, or
+    // it would wait for itself; the kernel gives the signal to another
+    // thread, or holds it until the count is dropped.
+    sigset_t terminating;
+    sigemptyset(&terminating);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&terminating, signal_number);
+    pthread_sigmask(SIG_BLOCK, &terminating, &saved_mask_);
+    creating.fetch_add(1);
+    if (ending.load()) {
+        // The process is being ended on another thread: make nothing, and
+        // wait for the end.
+        creating.fetch_sub(1);
+        pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
+        for (;;) pause();
+    }
+}
+
+TemporaryCreation::~TemporaryCreation() {
+    creating.fetch_sub(1);
+    pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
+}
+
 AtomicFile::AtomicFile(const std::string& final_path) : final_path_(final_path) {
     install_cleanup_handlers();
     const std::filesystem::path target(final_path);
     const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
+    const TemporaryCreation creation;
     int descriptor = -1;
     // A crashed run with the same process id may have left its temporary.
     for (int attempt = 0; descriptor < 0; ++attempt) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,22 @@
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Held while a file is made under a temporary's name and until that name is
+// published for removal (AtomicFile holds one itself; hold one around a
+// library's reopening of temporary_path()). A terminating signal that comes
+// meanwhile waits for the name before it removes the temporaries; one that
+// came before keeps the file from being made.
+class TemporaryCreation {
+public:
+    TemporaryCreation();
+    ~TemporaryCreation();
+    TemporaryCreation(const TemporaryCreation&) = delete;
+    TemporaryCreation& operator=(const TemporaryCreation&) = delete;
+
+private:
+    sigset_t saved_mask_;
 };
 
 // A file that appears under its name only when complete. It is written under

@@ -136,8 +136,13 @@ VideoFile::VideoFile(const RenderOptions& options) : parts_(std::make_unique<Par
 
     // The temporary is reopened by name: the muxer seeks back to fill in
     // sizes, which a stream of its own does best.
-    check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
-             "write '" + options.out + "'");
+    {
+        // Opening by name makes the file again if a terminating signal has
+        // just removed it; the signal waits for the open to be done.
+        const TemporaryCreation creation;
+        check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
+                 "write '" + options.out + "'");
+    }
     // An .mp4 with its index in front plays while it downloads; the muxer
     // moves the index there at the end, rereading the temporary by name.
     AVDictionary* muxer_settings = nullptr;
