@@ -6,6 +6,7 @@
 #   root-window  --root with XSCREENSAVER_WINDOW naming a 480x360 window there
 #   root         --root without it: the whole screen; SIGINT ends it
 #   resize       --window-id, then the window grows from 640x480 to 720x540
+#   fps          --window-id with --fps: the rate, in white, in the top left
 #   daemon       the daemon itself (as an unprivileged account when run as
 #                root), set to the hack, activated and deactivated
 # Each drawing agrees with the model at the window's current size and leaves
@@ -44,9 +45,10 @@ make_window() {
 }
 
 # Screenshots until the region W H X Y agrees with the model and nothing
-# outside it is drawn.
+# outside it is drawn; further arguments go to the screenshot check.
 expect_picture() {
   local width=$1 height=$2 x=$3 y=$4
+  shift 4
   # Bounded in time rather than in attempts: each check searches a longer
   # stretch of effect time than the one before.
   while awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { exit !(now - started < 100) }'; do
@@ -56,7 +58,7 @@ expect_picture() {
     convert "$x_work/shot.png" -crop "${width}x${height}+$x+$y" +repage "$x_work/region.png"
     local seconds outside
     seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
-    "$check" "$program" "$x_work/region.png" "$seconds" || continue
+    "$check" "$program" "$x_work/region.png" "$seconds" "$@" || continue
     outside=$(convert "$x_work/shot.png" -fill black \
       -draw "rectangle $x,$y $((x + width - 1)),$((y + height - 1))" -format '%[max]' info:)
     if [ "$outside" = 0 ]; then
@@ -146,6 +148,14 @@ case "$case_name" in
     expect_picture 640 480 150 100
     xdotool windowsize "$window" 720 540
     expect_picture 720 540 150 100
+    expect_clean_end TERM
+    ;;
+  fps)
+    make_window 150 100 640 480
+    start_hack --window-id "$window" --fps
+    # Each frame is drawn, then the text over it: a screenshot between the
+    # two shows no text, and the next one is taken.
+    expect_picture 640 480 150 100 --corner-text 120x24
     expect_clean_end TERM
     ;;
   daemon) run_daemon ;;

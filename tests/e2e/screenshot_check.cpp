@@ -1,6 +1,6 @@
 // Checks a screenshot of a running program.
 //
-//   screenshot_check KIND SHOT.png SECONDS
+//   screenshot_check KIND SHOT.png SECONDS [--corner-text WxH]
 //
 // KIND test-picture: the test picture, red x/b, green y/c and blue 1 once
 // time has moved, over the whole screen.
@@ -10,6 +10,9 @@
 // have reached within SECONDS of running. The best match is searched for,
 // then at least 99.9% of the frame's pixels must lie within 3 levels of the
 // CPU model in each channel: a screenshot's effect time is fitted, not known.
+// With --corner-text, white text must also be drawn over the picture in the
+// top-left WxH box: at least 20 pixels there differ from the model, and all
+// of them but the odd pixel the driver rounds the other way are white.
 //
 // Exit code 0 when the screenshot passes, 1 when it does not, 2 on bad input.
 #include <algorithm>
@@ -81,7 +84,35 @@ double agreement(const RgbPicture& shot, const ProgramEntry& program, float a,
     return static_cast<double>(agreeing) / static_cast<double>(pixels.size());
 }
 
-int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds) {
+struct Box {
+    int width = 0;
+    int height = 0;
+};
+
+// Text written over the picture in the top-left box: the pixels there that
+// differ from the model are the text's, so there are some and all are white.
+bool shows_corner_text(const RgbPicture& shot, const ModelComparison& comparison, Box box) {
+    const uint8_t white[3] = {255, 255, 255};
+    int text = 0, other = 0;
+    for (const ComparedPixel& pixel : comparison.outside) {
+        const bool in_box = pixel.column < box.width && pixel.row >= shot.height - box.height;
+        if (!in_box) continue;
+        if (close(pixel.shown, white, 0))
+            ++text;
+        else
+            ++other;
+    }
+    std::printf("corner %dx%d: %d white pixels differ from the model, %d others\n", box.width,
+                box.height, text, other);
+    // The driver disagrees with the model on about one pixel in 3000, so a
+    // box of this size may hold one or two such pixels.
+    constexpr int fewest_text_pixels = 20;
+    constexpr int most_other_pixels = 3;
+    return text >= fewest_text_pixels && other <= most_other_pixels;
+}
+
+int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds,
+                  Box corner_text) {
     // A spread sample of about one pixel in 2503, but at least some 300 pixels
     // in a small picture, so that the search can tell close times apart; and a
     // wider one of about one pixel in 97 to settle the time around the best step.
@@ -121,18 +152,29 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
                 "%d/255 (%.3f%% exactly equal)\n",
                 program.name, shot.width, shot.height, best_a, seconds,
                 whole.share_within() * 100.0, screenshot_tolerance, whole.exact_share() * 100.0);
-    return whole.share_within() >= required_share ? 0 : 1;
+    const bool text_shown = !corner_text.width || shows_corner_text(shot, whole, corner_text);
+    return whole.share_within() >= required_share && text_shown ? 0 : 1;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS\n");
+    std::fprintf(stderr,
+                 "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS "
+                 "[--corner-text WxH]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return usage();
+    Box corner_text;
+    if (argc == 6 && std::string(argv[4]) == "--corner-text") {
+        char end = 0;
+        if (std::sscanf(argv[5], "%dx%d%c", &corner_text.width, &corner_text.height, &end) != 2 ||
+            corner_text.width <= 0 || corner_text.height <= 0)
+            return usage();
+    } else if (argc != 4) {
+        return usage();
+    }
     const std::string kind = argv[1];
     RgbPicture shot;
     try {
@@ -149,5 +191,5 @@ int main(int argc, char** argv) {
                      program_names().c_str());
         return 2;
     }
-    return check_program(shot, *program, std::atof(argv[3]));
+    return check_program(shot, *program, std::atof(argv[3]), corner_text);
 }
