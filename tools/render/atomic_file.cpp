@@ -44,6 +44,8 @@ void withdraw_from_cleanup(int slot) {
     cleanup[slot].taken.store(false);
 }
 
+constexpr int terminating_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // Set by the first terminating signal; from then on no temporary is made.
 std::atomic<bool> ending{false};
 // Threads between making a temporary and publishing its path.
@@ -68,7 +70,7 @@ extern "C" void remove_temporary_and_end(int signal_number) {
 
 void install_cleanup_handlers() {
     static const bool installed = [] {
-        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const int signal_number : terminating_signals) {
             struct sigaction current {};
             sigaction(signal_number, nullptr, &current);
             // A signal ignored on purpose (nohup, a shell's background job)
@@ -84,11 +86,20 @@ void install_cleanup_handlers() {
     (void)installed;
 }
 
-std::string reason(const std::string& doing, const std::string& path, int error_number) {
-    return "cannot " + doing + " '" + path + "': " + std::strerror(error_number);
-}
+// Held while a file is made under a temporary's name and until that name is
+// published for removal. A terminating signal that comes meanwhile waits for
+// the name before it removes the temporaries; one that came before keeps the
+// file from being made.
+class TemporaryCreation {
+public:
+    TemporaryCreation();
+    ~TemporaryCreation();
+    TemporaryCreation(const TemporaryCreation&) = delete;
+    TemporaryCreation& operator=(const TemporaryCreation&) = delete;
 
-}  // namespace
+private:
+    sigset_t saved_mask_;
+};
 
 TemporaryCreation::TemporaryCreation() {
     // The handler must not run on this thread while it is counted here, or
@@ -96,7 +107,7 @@ TemporaryCreation::TemporaryCreation() {
     // thread, or holds it until the count is dropped.
     sigset_t terminating;
     sigemptyset(&terminating);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&terminating, signal_number);
+    for (const int signal_number : terminating_signals) sigaddset(&terminating, signal_number);
     pthread_sigmask(SIG_BLOCK, &terminating, &saved_mask_);
     creating.fetch_add(1);
     if (ending.load()) {
@@ -112,6 +123,12 @@ TemporaryCreation::~TemporaryCreation() {
     creating.fetch_sub(1);
     pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
 }
+
+std::string reason(const std::string& doing, const std::string& path, int error_number) {
+    return "cannot " + doing + " '" + path + "': " + std::strerror(error_number);
+}
+
+}  // namespace
 
 AtomicFile::AtomicFile(const std::string& final_path) : final_path_(final_path) {
     install_cleanup_handlers();
@@ -151,6 +168,11 @@ void AtomicFile::discard() {
     unlink(temporary_path_.c_str());
     withdraw_from_cleanup(cleanup_slot_);
     cleanup_slot_ = -1;
+}
+
+int AtomicFile::reopen(const std::function<int(const char* path)>& open) const {
+    const TemporaryCreation creation;
+    return open(temporary_path_.c_str());
 }
 
 void AtomicFile::commit() {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <signal.h>
-
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -11,22 +10,6 @@
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Held while a file is made under a temporary's name and until that name is
-// published for removal (AtomicFile holds one itself; hold one around a
-// library's reopening of temporary_path()). A terminating signal that comes
-// meanwhile waits for the name before it removes the temporaries; one that
-// came before keeps the file from being made.
-class TemporaryCreation {
-public:
-    TemporaryCreation();
-    ~TemporaryCreation();
-    TemporaryCreation(const TemporaryCreation&) = delete;
-    TemporaryCreation& operator=(const TemporaryCreation&) = delete;
-
-private:
-    sigset_t saved_mask_;
 };
 
 // A file that appears under its name only when complete. It is written under
@@ -49,6 +32,12 @@ public:
     // For a library that opens the file by name: the temporary, which it
     // may rewrite as long as it has closed it again before commit().
     const std::string& temporary_path() const { return temporary_path_; }
+
+    // Calls `open` with the temporary's path and returns what it returns:
+    // the way for such a library to open it. An open that creates the file
+    // again after a terminating signal removed it would leave it behind, so
+    // the signal waits for the open to be done, or the open is not made.
+    int reopen(const std::function<int(const char* path)>& open) const;
 
     // Flushes to disk, closes and renames into place; throws FileError.
     void commit();

@@ -155,13 +155,9 @@ GifFile::GifFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(
     check_av(avcodec_open2(p.encoder, codec, nullptr), "start the GIF encoder");
     check_av(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the GIF");
     p.stream->time_base = p.encoder->time_base;
-    {
-        // Opening by name makes the file again if a terminating signal has
-        // just removed it; the signal waits for the open to be done.
-        const TemporaryCreation creation;
-        check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
-                 "write '" + options.out + "'");
-    }
+    const int reopened = p.file.reopen(
+        [&](const char* path) { return avio_open(&p.muxer->pb, path, AVIO_FLAG_WRITE); });
+    check_av(reopened, "write '" + options.out + "'");
     check_av(avformat_write_header(p.muxer, nullptr), "write the GIF's header");
 }
 

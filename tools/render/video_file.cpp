@@ -136,13 +136,9 @@ VideoFile::VideoFile(const RenderOptions& options) : parts_(std::make_unique<Par
 
     // The temporary is reopened by name: the muxer seeks back to fill in
     // sizes, which a stream of its own does best.
-    {
-        // Opening by name makes the file again if a terminating signal has
-        // just removed it; the signal waits for the open to be done.
-        const TemporaryCreation creation;
-        check_av(avio_open(&p.muxer->pb, p.file.temporary_path().c_str(), AVIO_FLAG_WRITE),
-                 "write '" + options.out + "'");
-    }
+    const int reopened = p.file.reopen(
+        [&](const char* path) { return avio_open(&p.muxer->pb, path, AVIO_FLAG_WRITE); });
+    check_av(reopened, "write '" + options.out + "'");
     // An .mp4 with its index in front plays while it downloads; the muxer
     // moves the index there at the end, rereading the temporary by name.
     AVDictionary* muxer_settings = nullptr;
