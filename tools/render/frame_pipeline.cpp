@@ -72,9 +72,7 @@ struct Pipeline {
             try {
                 frame.prepared = stages.prepare(buffers[static_cast<size_t>(buffer)], number);
             } catch (...) {
-                lock.lock();
-                if (!failure) failure = std::current_exception();
-                changed.notify_all();
+                fail(std::current_exception());
                 return;
             }
             lock.lock();
