@@ -1,6 +1,5 @@
 #include "host/linux/egl_context.h"
 
-#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -61,18 +60,13 @@ EGLDisplay egl_display_of(EGLenum platform, void* native_display) {
 int egl_choose_format(const EglDeviceContext& device_context,
                       const PIXELFORMATDESCRIPTOR& request) {
     const std::vector<EGLConfig> formats = all_formats(device_context.display);
-    int chosen = 0;
-    long best = LONG_MAX;
-    for (std::size_t index = 0; index < formats.size(); ++index) {
-        if (!can_serve(device_context.display, formats[index])) continue;
-        const long miss =
-            pixel_format_distance(traits_of(device_context.display, formats[index]), request);
-        if (miss < best) {
-            best = miss;
-            chosen = static_cast<int>(index) + 1;
-        }
-    }
-    return chosen;
+    const EGLDisplay display = device_context.display;
+    return closest_format(static_cast<int>(formats.size()), request,
+                          [&](int index) -> std::optional<FormatTraits> {
+                              const EGLConfig format = formats[static_cast<std::size_t>(index)];
+                              if (!can_serve(display, format)) return std::nullopt;
+                              return traits_of(display, format);
+                          });
 }
 
 bool egl_set_format(EglDeviceContext& device_context, int format) {

@@ -1,7 +1,5 @@
 #include "host/linux/glx_context.h"
 
-#include <climits>
-
 #include "host/linux/failure_exit.h"
 #include "host/linux/gl_requirements.h"
 #include "host/linux/pixel_format_distance.h"
@@ -50,16 +48,11 @@ int glx_choose_format(const X11DeviceContext& device_context,
     Display* display = device_context.display;
     int count = 0;
     GLXFBConfig* formats = all_formats(display, &count);
-    int chosen = 0;
-    long best = LONG_MAX;
-    for (int index = 0; index < count; ++index) {
-        if (!can_serve(display, formats[index], device_context)) continue;
-        const long miss = pixel_format_distance(traits_of(display, formats[index]), request);
-        if (miss < best) {
-            best = miss;
-            chosen = index + 1;
-        }
-    }
+    const int chosen =
+        closest_format(count, request, [&](int index) -> std::optional<FormatTraits> {
+            if (!can_serve(display, formats[index], device_context)) return std::nullopt;
+            return traits_of(display, formats[index]);
+        });
     XFree(formats);
     return chosen;
 }

@@ -1,6 +1,7 @@
 #include "host/linux/pixel_format_distance.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 // Double buffering weighs most, then a depth buffer at least as deep as
@@ -25,4 +26,20 @@ long pixel_format_distance(const FormatTraits& format, const PIXELFORMATDESCRIPT
     const long extras = alpha_miss + format.stencil_bits + format.accumulation_bits +
                         format.auxiliary_buffers + format.samples;
     return ((double_miss * 1024 + depth_miss) * 1024 + colour_miss) * 1024 + extras;
+}
+
+int closest_format(int count, const PIXELFORMATDESCRIPTOR& request,
+                   const std::function<std::optional<FormatTraits>(int index)>& traits_of) {
+    int chosen = 0;
+    long best = LONG_MAX;
+    for (int index = 0; index < count; ++index) {
+        const std::optional<FormatTraits> traits = traits_of(index);
+        if (!traits) continue;
+        const long miss = pixel_format_distance(*traits, request);
+        if (miss < best) {
+            best = miss;
+            chosen = index + 1;
+        }
+    }
+    return chosen;
 }
