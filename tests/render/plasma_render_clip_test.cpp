@@ -3,8 +3,8 @@
 // interrupted or whose writes fail while a clip is being encoded.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,6 @@
 #include "tests/support/model_picture.h"
 #include "tests/support/png_reading.h"
 #include "tools/catalogue/program_catalogue.h"
-
-extern char** environ;
 
 namespace {
 
@@ -234,17 +232,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FailedWrite, testing::Values("a.mp4", "a.webm", 
 class BackgroundRun {
 public:
     explicit BackgroundRun(const Arguments& arguments) {
-        std::vector<char*> argv{const_cast<char*>(plasma_render.c_str())};
-        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int error =
-            posix_spawn(&child_, plasma_render.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0) throw std::runtime_error("cannot start " + plasma_render);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nowhere < 0) throw std::runtime_error("cannot open /dev/null");
+        child_ = start_command(plasma_render, arguments, nowhere, nowhere);
+        close(nowhere);
     }
     ~BackgroundRun() {
         if (child_ > 0) {

@@ -24,8 +24,8 @@ std::string read_all(std::FILE* file) {
 
 }  // namespace
 
-CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& extra_environment) {
+pid_t start_command(const std::string& program, const std::vector<std::string>& arguments,
+                    int output, int error, const std::vector<std::string>& extra_environment) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -34,19 +34,26 @@ CommandResult run_command(const std::string& program, const std::vector<std::str
     for (const auto& entry : extra_environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
 
-    std::FILE* output = std::tmpfile();
-    std::FILE* error = std::tmpfile();
-    if (!output || !error) throw std::runtime_error("cannot make capture files");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
-    posix_spawn_file_actions_adddup2(&actions, fileno(error), 2);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_adddup2(&actions, error, 2);
     pid_t child = 0;
     const int spawn_error =
         posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawn_error != 0)
         throw std::runtime_error("cannot run " + program + ": " + std::strerror(spawn_error));
+    return child;
+}
+
+CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& extra_environment) {
+    std::FILE* output = std::tmpfile();
+    std::FILE* error = std::tmpfile();
+    if (!output || !error) throw std::runtime_error("cannot make capture files");
+    const pid_t child =
+        start_command(program, arguments, fileno(output), fileno(error), extra_environment);
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("lost the child running " + program);

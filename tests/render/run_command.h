@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,3 +16,10 @@ struct CommandResult {
 // ("NAME=value") added to this process's environment.
 CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& extra_environment = {});
+
+// Starts the program with its standard output and standard error on the
+// given descriptors and `extra_environment` entries added, without waiting;
+// returns its process id. Throws when it cannot be started.
+pid_t start_command(const std::string& program, const std::vector<std::string>& arguments,
+                    int output, int error,
+                    const std::vector<std::string>& extra_environment = {});
