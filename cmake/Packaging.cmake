@@ -9,8 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "Five small programs, ripple, ripple2, swirl, swirl2 and arcs, each taking
 over the screen with one animated palette plasma drawn by an OpenGL fragment
 shader until Escape is pressed; plasma-render, which draws the same effects
-offscreen into PNG stills and frame sequences without a display; and the five
-effects as hacks for the X screen-saver daemon.")
+offscreen into PNG stills, frame sequences and video clips without a display;
+and the five effects as hacks for the X screen-saver daemon.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)

@@ -127,7 +127,6 @@ bool window_closed(Display* display) {
     return false;
 }
 
-
 // The frame rate over the last second, written over the finished frame in
 // the top left corner with the server's built-in font.
 struct FpsCounter {

@@ -10,15 +10,15 @@
 #include "host/linux/win32_api.h"
 
 namespace {
-constexpr LONGLONG nanoseconds_per_second = 1000000000;
-}
 
-namespace {
+constexpr LONGLONG nanoseconds_per_second = 1000000000;
+
 timespec monotonic_now() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now;
 }
+
 }  // namespace
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {

@@ -78,6 +78,15 @@ BOOL swap_buffers(HDC device_context) {
 }  // namespace
 
 const LinuxPlatform wayland_platform = {
-    create_window, device_context_of, window_rect,    hide_cursor,  key_state,    choose_pixel_format,
-    set_pixel_format, create_context, make_current, proc_address, swap_buffers,
+    create_window,
+    device_context_of,
+    window_rect,
+    hide_cursor,
+    key_state,
+    choose_pixel_format,
+    set_pixel_format,
+    create_context,
+    make_current,
+    proc_address,
+    swap_buffers,
 };

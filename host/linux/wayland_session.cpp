@@ -74,7 +74,6 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
 void on_global_remove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener registry_listener = {on_global, on_global_remove};
 
-
 // Reads what has arrived, waiting up to the given milliseconds for it, and
 // handles it.
 void dispatch(int milliseconds) {

@@ -31,7 +31,6 @@ Window window_named_by(Display* display, Window holder, Atom property) {
 constexpr unsigned long motif_decorations_flag = 1ul << 1;
 constexpr int motif_hint_count = 5;
 
-
 bool same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }

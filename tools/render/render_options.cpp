@@ -26,13 +26,13 @@ bool ends_with(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Sides a clip format can hold; returns why not.
 std::string extension_of(OutputFormat format) {
     for (const ClipExtension& clip : clip_extensions)
         if (clip.format == format) return clip.extension;
     return ".png";
 }
 
+// Sides a clip format can hold; returns why not.
 std::optional<std::string> check_clip_size(OutputFormat format, int width, int height) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if ((format == OutputFormat::mp4 || format == OutputFormat::webm) &&
