@@ -19,6 +19,7 @@ set -u -o pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
 source "$here/../../scripts/wait_for_end.sh"
+source "$here/../../scripts/running_time.sh"
 case_name=$1 saver=$3 peer=$4 check=$5 program=$6
 export WINEPREFIX=$2 WINEDEBUG=-all
 
@@ -40,13 +41,13 @@ wait_for_picture() {
   local region=${1:-} started=$2
   # Bounded in time rather than in attempts: each check searches a longer
   # stretch of effect time than the one before.
-  while awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { exit !(now - started < 100) }'; do
+  while running_less_than "$started" 100; do
     sleep 1
     kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
     import -window root "$x_work/shot.png" 2>/dev/null || continue
     [ -n "$region" ] && convert "$x_work/shot.png" -crop "$region" +repage "$x_work/shot.png"
     local seconds
-    seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+    seconds=$(running_seconds "$started")
     "$check" "$program" "$x_work/shot.png" "$seconds" && return 0
   done
   cp "$x_work/shot.png" "${TMPDIR:-/tmp}/failed-saver-$case_name-$$.png"

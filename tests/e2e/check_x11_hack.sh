@@ -18,6 +18,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
 source "$here/../../scripts/wait_for_end.sh"
+source "$here/../../scripts/running_time.sh"
 case_name=$1 hack=$2 test_window=$3 grab_probe=$4 check=$5 program=$6
 export WAYLAND_DISPLAY=wayland-of-no-compositor
 
@@ -51,13 +52,13 @@ expect_picture() {
   shift 4
   # Bounded in time rather than in attempts: each check searches a longer
   # stretch of effect time than the one before.
-  while awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { exit !(now - started < 100) }'; do
+  while running_less_than "$started" 100; do
     sleep 1
     [ -n "${hack_pid:-}" ] && ! kill -0 "$hack_pid" 2>/dev/null && fail "the hack ended by itself"
     import -window root "$x_work/shot.png" 2>/dev/null || continue
     convert "$x_work/shot.png" -crop "${width}x${height}+$x+$y" +repage "$x_work/region.png"
     local seconds outside
-    seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+    seconds=$(running_seconds "$started")
     "$check" "$program" "$x_work/region.png" "$seconds" "$@" || continue
     outside=$(convert "$x_work/shot.png" -fill black \
       -draw "rectangle $x,$y $((x + width - 1)),$((y + height - 1))" -format '%[max]' info:)

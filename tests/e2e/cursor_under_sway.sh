@@ -41,7 +41,7 @@ echo "pointer entered ($entered); requests hiding the cursor: $hidden"
 check_picture() { "$screenshot_check" "$name" "$1" "$2"; }
 passed=0
 for attempt in $(seq 1 40); do
-  seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+  seconds=$(running_seconds "$started")
   as_desktop_user grim "$sway_work/out/shot.png" && check_picture "$sway_work/out/shot.png" "$seconds" &&
     { passed=1; break; }
   sleep 0.5

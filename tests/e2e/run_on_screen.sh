@@ -9,6 +9,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x_server.sh"
 source "$here/../../scripts/wait_for_end.sh"
+source "$here/../../scripts/running_time.sh"
 
 wine_prefix="" window_manager=""
 while [ $# -gt 0 ]; do
@@ -51,7 +52,7 @@ for attempt in $(seq 1 40); do
     wait "$program_pid"; echo "FAIL: the program ended by itself with code $?"; exit 1
   fi
   import -window root "$x_work/shot.png" 2>/dev/null || continue
-  seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+  seconds=$(running_seconds "$started")
   if "${check[@]}" "$x_work/shot.png" "$seconds"; then passed=1; break; fi
 done
 if [ $passed -ne 1 ]; then

@@ -14,6 +14,7 @@
 #   stop_sway                 ends the desktop and its clients, removes the
 #                             folder; safe to call more than once
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/running_time.sh"
 desktop_account=plasma-test
 
 as_desktop_user() {
@@ -117,7 +118,7 @@ run_and_end() {
       cat "$sway_work/program.err"; return 1
     fi
     as_desktop_user grim "$sway_work/out/shot.png" 2>/dev/null || continue
-    seconds=$(awk -v now="$(date +%s.%N)" -v started="$started" 'BEGIN { print now - started + 1 }')
+    seconds=$(running_seconds "$started")
     if $check "$sway_work/out/shot.png" "$seconds"; then passed=1; break; fi
   done
   if [ $passed -ne 1 ]; then
