@@ -35,7 +35,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 #include "tools/offscreen/gl_headers.h"
 #include "tools/offscreen/offscreen.h"
 

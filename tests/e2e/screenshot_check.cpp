@@ -27,7 +27,7 @@
 
 #include "tests/support/model_comparison.h"
 #include "tests/support/png_reading.h"
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 namespace {
 

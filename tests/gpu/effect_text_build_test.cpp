@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/gpu/shared_context.h"
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 #include "tools/offscreen/effect_program.h"
 #include "tools/offscreen/gl_headers.h"
 

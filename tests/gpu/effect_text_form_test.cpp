@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 namespace {
 

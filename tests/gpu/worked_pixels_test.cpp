@@ -10,7 +10,7 @@
 
 #include "tests/gpu/shared_context.h"
 #include "tests/support/worked_pixels.h"
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 #include "tools/offscreen/effect_program.h"
 #include "tools/offscreen/effect_renderer.h"
 

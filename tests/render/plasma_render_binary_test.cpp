@@ -15,7 +15,7 @@
 #include "tests/render/scratch_folder.h"
 #include "tests/support/model_comparison.h"
 #include "tests/support/png_reading.h"
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 namespace {
 
@@ -178,13 +178,13 @@ TEST_P(EveryProgram, PictureAgreesWithTheModel) {
         << comparison.exact << " of " << comparison.compared << " pixels agree\n" << where.str();
 }
 
-std::vector<const char*> program_names_in_catalogue() {
+std::vector<const char*> program_names_in_index() {
     std::vector<const char*> names;
     for (const ProgramEntry& program : all_programs()) names.push_back(program.name);
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(program_names_in_catalogue()),
+INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(program_names_in_index()),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
@@ -233,7 +233,7 @@ TEST_P(SecondsToEffectTime, UsesTheProgramsSpeedFactor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SecondsToEffectTime,
-                         testing::ValuesIn(program_names_in_catalogue()),
+                         testing::ValuesIn(program_names_in_index()),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 // What --out names: one picture, a folder of numbered pictures, or one clip
 // file whose format its extension names.

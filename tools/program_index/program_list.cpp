@@ -1,6 +1,6 @@
 // The whole table, for the tests; apart from the look-ups by name so that a
 // tool links only what it calls.
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 extern const ProgramEntry program_table[];
 extern const int program_count;

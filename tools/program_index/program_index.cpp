@@ -1,4 +1,4 @@
-#include "tools/catalogue/program_catalogue.h"
+#include "tools/program_index/program_index.h"
 
 #include "effects/catalogue.h"
 
