@@ -1,23 +1,10 @@
+#include "host/effect_quad.h"
 #include "host/gl_entry.h"
 #include "host/host.h"
 
-namespace {
-
-// One quadrilateral over the whole viewport, counter-clockwise.
-const GLfloat quad[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-
-}  // namespace
-
 void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
                 int16_t speed_factor, const RECT& size) {
-    shader.glUniform1f(shader.location_b, static_cast<GLfloat>(size.right));
-    shader.glUniform1f(shader.location_c, static_cast<GLfloat>(size.bottom));
-    glBegin(GL_QUADS);
-    glVertex2fv(quad[0]);
-    glVertex2fv(quad[1]);
-    glVertex2fv(quad[2]);
-    glVertex2fv(quad[3]);
-    glEnd();
+    draw_effect_quad(shader, static_cast<GLfloat>(size.right), static_cast<GLfloat>(size.bottom));
     // The new time reaches the next frame's draw: each frame shows the time of
     // the one before, and the first frame shows a = 0.
     advance(clock, speed_factor);

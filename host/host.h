@@ -2,23 +2,13 @@
 
 #include "effects/effect_record.h"
 #include "host/platform.h"
+#include "host/shader_program.h"
 
 // The full-screen window with a double-buffered OpenGL surface whose
 // rendering context is current on the calling thread.
 struct DisplaySurface {
     HWND window;
     HDC device_context;
-};
-
-// The effect's program: the fragment shader alone, linked, with the locations
-// of the uniforms "a", "b" and "c" and the entry point that sets them.
-struct ShaderProgram {
-    GLuint program;
-    GLuint fragment_shader;
-    GLint location_a;
-    GLint location_b;
-    GLint location_c;
-    PFNGLUNIFORM1FPROC glUniform1f;
 };
 
 // Wall-clock time turned into effect time. effect_time starts at 0 and is

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each Windows executable must stand alone and stay small: it imports from
 # the four system DLLs the host calls and nothing else (no C or C++ runtime),
-# and it is at most 8 KiB.
+# and it is at most 6144 bytes, a screen saver (.scr) at most 6656.
 # usage: check_windows_executables.sh EXE...
 set -u
 allowed='^(KERNEL32|USER32|GDI32|OPENGL32)\.dll$'
@@ -10,7 +10,9 @@ for exe in "$@"; do
   size=$(stat -c %s "$exe") || { status=1; continue; }
   imports=$(i686-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ { print $3 }')
   echo "$(basename "$exe"): $size bytes, imports" $imports
-  [ "$size" -le 8192 ] || { echo "FAIL: $exe is larger than 8 KiB"; status=1; }
+  limit=6144
+  [ "${exe##*.}" = scr ] && limit=6656
+  [ "$size" -le "$limit" ] || { echo "FAIL: $exe is larger than $limit bytes"; status=1; }
   for dll in $imports; do
     echo "$dll" | grep -qiE "$allowed" || { echo "FAIL: $exe imports $dll"; status=1; }
   done

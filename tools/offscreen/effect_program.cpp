@@ -5,6 +5,8 @@
 #include "tools/offscreen/errors.h"
 #include "tools/offscreen/gl_headers.h"
 
+#include <EGL/egl.h>
+
 namespace offscreen {
 
 ShaderBuildError::ShaderBuildError(Stage stage, std::string info_log)
@@ -33,27 +35,37 @@ std::string info_log(GLuint object, GetIntegerCall get_integer, GetLogCall get_l
     return log;
 }
 
+// Core entry points too: the context's library hands out every one by name.
+PROC look_up(const char* name) {
+    const PROC entry = eglGetProcAddress(name);
+    if (!entry) throw ContextError(std::string("the OpenGL library has no ") + name);
+    return entry;
+}
+
+// The build asks an unlinked program for its uniforms, which the driver marks
+// as an error; a failed build is reported by the exception, so the mark must
+// not be left for the next frame to find.
+void clear_errors() {
+    while (glGetError() != GL_NO_ERROR) {}
+}
+
 }  // namespace
 
 EffectProgram::EffectProgram(const GlContext&, const char* source_text)
-    : program_(glCreateProgram()), fragment_shader_(glCreateShader(GL_FRAGMENT_SHADER)) {
-    // Same calls as the programs make: one string, read up to its NUL.
-    glShaderSource(fragment_shader_, 1, &source_text, nullptr);
-    glCompileShader(fragment_shader_);
-    compile_log_ = info_log(fragment_shader_, glGetShaderiv, glGetShaderInfoLog);
+    : shader_(build_shader_program(source_text, look_up)) {
+    compile_log_ = info_log(shader_.fragment_shader, glGetShaderiv, glGetShaderInfoLog);
     GLint compiled = GL_FALSE;
-    glGetShaderiv(fragment_shader_, GL_COMPILE_STATUS, &compiled);
+    glGetShaderiv(shader_.fragment_shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
+        clear_errors();
         release();
         throw ShaderBuildError(ShaderBuildError::Stage::compile, compile_log_);
     }
-
-    glAttachShader(program_, fragment_shader_);
-    glLinkProgram(program_);
-    link_log_ = info_log(program_, glGetProgramiv, glGetProgramInfoLog);
+    link_log_ = info_log(shader_.program, glGetProgramiv, glGetProgramInfoLog);
     GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(shader_.program, GL_LINK_STATUS, &linked);
     if (!linked) {
+        clear_errors();
         release();
         throw ShaderBuildError(ShaderBuildError::Stage::link, link_log_);
     }
@@ -62,23 +74,23 @@ EffectProgram::EffectProgram(const GlContext&, const char* source_text)
 EffectProgram::~EffectProgram() { release(); }
 
 void EffectProgram::release() {
-    glDeleteShader(fragment_shader_);
-    glDeleteProgram(program_);
-    fragment_shader_ = 0;
-    program_ = 0;
+    glDeleteShader(shader_.fragment_shader);
+    glDeleteProgram(shader_.program);
+    shader_.fragment_shader = 0;
+    shader_.program = 0;
 }
 
 std::vector<ActiveUniform> EffectProgram::active_uniforms() const {
     GLint count = 0, longest = 0;
-    glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);
-    glGetProgramiv(program_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    glGetProgramiv(shader_.program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(shader_.program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
     std::vector<ActiveUniform> uniforms;
     std::string name(static_cast<size_t>(longest > 0 ? longest : 1), '\0');
     for (GLint index = 0; index < count; ++index) {
         GLsizei length = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program_, static_cast<GLuint>(index), static_cast<GLsizei>(name.size()),
+        glGetActiveUniform(shader_.program, static_cast<GLuint>(index), static_cast<GLsizei>(name.size()),
                            &length, &size, &type, name.data());
         uniforms.push_back({name.substr(0, static_cast<size_t>(length)), type, size});
     }
@@ -86,7 +98,7 @@ std::vector<ActiveUniform> EffectProgram::active_uniforms() const {
 }
 
 int EffectProgram::uniform_location(const char* uniform_name) const {
-    return glGetUniformLocation(program_, uniform_name);
+    return glGetUniformLocation(shader_.program, uniform_name);
 }
 
 }  // namespace offscreen

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/shader_program.h"
+
 namespace offscreen {
 
 class GlContext;
@@ -14,7 +16,7 @@ struct ActiveUniform {
     int size;           // array length, 1 for a plain uniform
 };
 
-// An effect text built the way the programs build it: the text as the one
+// An effect text built by the programs' own build: the text as the one
 // fragment shader of a program, with no vertex shader, so vertices take
 // fixed-function processing. Made in the current context of `context`.
 // Throws ShaderBuildError with the info log when the text does not compile
@@ -35,14 +37,16 @@ public:
     // The uniform's location, -1 if the text has no active uniform of that name.
     int uniform_location(const char* name) const;
 
-    unsigned int name() const { return program_; }  // the OpenGL program object
+    unsigned int name() const { return shader_.program; }  // the OpenGL program object
+
+    // The program, its uniforms' locations and the entry point that sets them.
+    const ShaderProgram& shader() const { return shader_; }
 
 private:
     // A constructor that throws runs no destructor, so it calls this itself.
     void release();
 
-    unsigned int program_ = 0;
-    unsigned int fragment_shader_ = 0;
+    ShaderProgram shader_;
     std::string compile_log_;
     std::string link_log_;
 };

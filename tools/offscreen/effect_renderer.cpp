@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/effect_quad.h"
 #include "tools/offscreen/errors.h"
 #include "tools/offscreen/gl_headers.h"
 
@@ -10,11 +11,7 @@ namespace offscreen {
 
 EffectRenderer::EffectRenderer(const GlContext& context, const EffectProgram& program,
                                int width, int height)
-    : program_(program),
-      target_(context, width, height),
-      location_a_(program.uniform_location("a")),
-      location_b_(program.uniform_location("b")),
-      location_c_(program.uniform_location("c")) {}
+    : program_(program), target_(context, width, height) {}
 
 Frame EffectRenderer::render(float a) {
     Frame frame;
@@ -23,8 +20,6 @@ Frame EffectRenderer::render(float a) {
 }
 
 void EffectRenderer::draw(float a) {
-    static const GLfloat quad[4][2] = {{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}};
-
     target_.bind();
     // A fresh context already has these; set anyway, since other code may
     // share the context and the quad must fall exactly on the viewport.
@@ -37,15 +32,14 @@ void EffectRenderer::draw(float a) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
 
-    glUseProgram(program_.name());
-    // An inactive uniform has location -1, which glUniform1f ignores, as in
-    // the programs.
-    glUniform1f(location_b_, static_cast<GLfloat>(target_.width()));
-    glUniform1f(location_c_, static_cast<GLfloat>(target_.height()));
-    glUniform1f(location_a_, a);
-    glBegin(GL_QUADS);
-    for (const auto& corner : quad) glVertex2fv(corner);
-    glEnd();
+    const ShaderProgram& shader = program_.shader();
+    glUseProgram(shader.program);
+    // A single frame: its effect time goes first, then the programs' own
+    // frame step. An inactive uniform has location -1, which glUniform1f
+    // ignores, as in the programs.
+    shader.glUniform1f(shader.location_a, a);
+    draw_effect_quad(shader, static_cast<GLfloat>(target_.width()),
+                     static_cast<GLfloat>(target_.height()));
 }
 
 void EffectRenderer::render_into(float a, Frame& frame) {

@@ -6,9 +6,9 @@
 
 namespace offscreen {
 
-// Draws an effect program over a surface of width by height pixels exactly
-// the way the programs draw a frame: b and c set to the width and height, a
-// to the effect time, then one quad with the corners (-1,-1), (1,-1), (1,1),
+// Draws an effect program over a surface of width by height pixels with the
+// programs' own frame step: a set to the effect time, then b and c to the
+// width and height and one quad with the corners (-1,-1), (1,-1), (1,1),
 // (-1,1) in immediate mode under identity matrices, so that the text runs
 // once for every pixel. The program, and the context both were made in,
 // must outlive the renderer.
@@ -30,9 +30,6 @@ public:
 private:
     const EffectProgram& program_;
     FrameTarget target_;
-    int location_a_;
-    int location_b_;
-    int location_c_;
 };
 
 }  // namespace offscreen
