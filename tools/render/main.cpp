@@ -16,6 +16,7 @@
 #include "tools/render/png_file.h"
 #include "tools/render/progress_bar.h"
 #include "tools/render/render_options.h"
+#include "tools/render/usage_text.h"
 #include "tools/render/video_file.h"
 #include "tools/render/webp_file.h"
 

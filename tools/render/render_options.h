@@ -47,9 +47,6 @@ using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, OptionError>;
 // only the output folder is checked later, against the file system.
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments);
 
-// The --help text.
-std::string usage_text();
-
 // Largest accepted side and sequence length, for messages and tests.
 constexpr int largest_side = 16384;
 constexpr int most_frames = 100000;            // frame numbers keep five digits
