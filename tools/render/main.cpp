@@ -45,7 +45,8 @@ using Prepared = std::vector<uint8_t>;
 
 // The settings the clip's writer takes: the run's, with the format's
 // default quality where none was given.
-ClipSettings clip_settings(const RenderOptions& options, const ClipFormat& clip) {
+ClipSettings clip_settings(const RenderOptions& options) {
+    const ClipFormat& clip = *options.clip;
     ClipSettings settings{options.out,    options.width, options.height,
                           options.frames, options.fps,   options.quality};
     if (!settings.quality && clip.quality == QualityUse::lossy)
@@ -55,10 +56,10 @@ ClipSettings clip_settings(const RenderOptions& options, const ClipFormat& clip)
 
 // Draws the frames once a pass of the clip's writer, converted on the
 // worker threads and handed to the writer in order.
-void write_clip(const RenderOptions& options, const ClipFormat& clip,
-                offscreen::EffectRenderer& renderer, const std::vector<float>& effect_times,
-                ProgressBar& progress) {
-    const std::unique_ptr<ClipWriter> writer = clip.open(clip_settings(options, clip));
+void write_clip(const RenderOptions& options, offscreen::EffectRenderer& renderer,
+                const std::vector<float>& effect_times, ProgressBar& progress) {
+    const ClipFormat& clip = *options.clip;
+    const std::unique_ptr<ClipWriter> writer = clip.open(clip_settings(options));
     for (int pass = 0; pass < clip.passes; ++pass) {
         FrameStages stages{[&](const offscreen::Frame& frame, int) { return clip.prepare(frame); },
                            [&](Prepared& prepared, int number) {
@@ -77,10 +78,7 @@ int render(const RenderOptions& options) {
     offscreen::GlContext context;
     offscreen::EffectProgram program(context, options.program->record->source_text);
     offscreen::EffectRenderer renderer(context, program, options.width, options.height);
-    const bool is_clip =
-        options.format != OutputFormat::png_picture && options.format != OutputFormat::png_sequence;
-    const ClipFormat* clip = is_clip ? &clip_format(options.format) : nullptr;
-    const int passes = clip ? clip->passes : 1;
+    const int passes = options.clip ? options.clip->passes : 1;
     ProgressBar progress(stderr, static_cast<int>(frames.size()) * passes,
                          options.frames > 0 && isatty(STDERR_FILENO));
 
@@ -102,11 +100,8 @@ int render(const RenderOptions& options) {
             run_frame_pipeline(renderer, effect_times, stages, worker_count());
             break;
         }
-        case OutputFormat::mp4:
-        case OutputFormat::webm:
-        case OutputFormat::webp:
-        case OutputFormat::gif:
-            write_clip(options, *clip, renderer, effect_times, progress);
+        case OutputFormat::clip:
+            write_clip(options, renderer, effect_times, progress);
             break;
     }
     return 0;
