@@ -1,19 +1,19 @@
 #include "tools/render/gif_file.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 }
 
 #include <cmath>
 #include <deque>
+#include <string>
 
 #include "tools/render/atomic_file.h"
 #include "tools/render/encode_error.h"
+#include "tools/render/ffmpeg_objects.h"
 
 namespace {
 
@@ -50,141 +50,137 @@ void lay_out_rgb(AVFrame* frame, const std::vector<uint8_t>& rgb, int width, int
                          1);
 }
 
+// The filter that takes frames into a graph, by its instance name.
+std::string buffer_source(const char* name, int width, int height, const char* format) {
+    return std::string("buffer@") + name + "=video_size=" + std::to_string(width) + "x" +
+           std::to_string(height) + ":pix_fmt=" + format + ":time_base=1/100:pixel_aspect=1/1";
+}
+
+void send_frame(const FilterGraph& graph, const char* source_name, AVFrame* frame) {
+    check_av(
+        av_buffersrc_add_frame_flags(graph.filter(source_name), frame, AV_BUFFERSRC_FLAG_KEEP_REF),
+        "filter a frame");
+}
+
+class GifFile final : public ClipWriter {
+public:
+    explicit GifFile(const ClipSettings& settings);
+    // Pass 0 studies the frames for the palette; pass 1 encodes them with it.
+    void add(const std::vector<uint8_t>& rgb, int number, int pass) override;
+    void finish() override;
+
+private:
+    void make_palette();
+    // Encodes and writes what the filters and the encoder have ready.
+    void drain(bool ending);
+
+    ClipSettings settings_;
+    AtomicFile file_;
+    FilterGraph study_graph_;
+    FilterGraph map_graph_;
+    OwnedMuxer muxer_;
+    AVStream* stream_ = nullptr;  // the muxer's
+    OwnedEncoder encoder_;
+    OwnedFrame picture_{av_frame_alloc()};
+    OwnedFrame filtered_{av_frame_alloc()};
+    OwnedFrame palette_{av_frame_alloc()};
+    OwnedPacket packet_{av_packet_alloc()};
+    std::deque<int> frame_numbers_;  // of frames sent to the encoder, for their durations
+    bool palette_made_ = false;
+};
+
+void GifFile::make_palette() {
+    send_frame(study_graph_, "buffer@frames", nullptr);
+    check_av(av_buffersink_get_frame(study_graph_.filter("buffersink@out"), palette_.get()),
+             "choose the palette");
+    // Frames are mapped onto the palette as they come, without dither:
+    // the pictures carry their own checker, which a dither would blur.
+    map_graph_.build(
+        buffer_source("frames", settings_.width, settings_.height, "rgb24") + "[frames];" +
+        buffer_source("palette", palette_->width, palette_->height,
+                      av_get_pix_fmt_name(static_cast<AVPixelFormat>(palette_->format))) +
+        "[palette];[frames][palette]paletteuse=dither=none,buffersink@out");
+    send_frame(map_graph_, "buffer@palette", palette_.get());
+    send_frame(map_graph_, "buffer@palette", nullptr);
+    palette_made_ = true;
+}
+
+void GifFile::drain(bool ending) {
+    AVFilterContext* sink = map_graph_.filter("buffersink@out");
+    while (true) {
+        const int got = av_buffersink_get_frame(sink, filtered_.get());
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) break;
+        check_av(got, "map a frame onto the palette");
+        check_av(avcodec_send_frame(encoder_.get(), filtered_.get()), "encode a GIF frame");
+        av_frame_unref(filtered_.get());
+    }
+    if (ending) check_av(avcodec_send_frame(encoder_.get(), nullptr), "end the GIF");
+    while (true) {
+        const int got = avcodec_receive_packet(encoder_.get(), packet_.get());
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
+        check_av(got, "encode a GIF frame");
+        const int number = frame_numbers_.front();
+        frame_numbers_.pop_front();
+        // The muxer takes each frame's delay from its duration.
+        packet_->duration =
+            gif_timestamp_cs(settings_.fps, number + 1) - gif_timestamp_cs(settings_.fps, number);
+        packet_->stream_index = stream_->index;
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        check_av(av_interleaved_write_frame(muxer_.get(), packet_.get()), "write to the GIF");
+    }
+}
+
+GifFile::GifFile(const ClipSettings& settings) : settings_(settings), file_(settings.path) {
+    av_log_set_level(AV_LOG_QUIET);
+    if (!picture_ || !filtered_ || !palette_ || !packet_) throw EncodeError("out of memory");
+    study_graph_.build(buffer_source("frames", settings.width, settings.height, "rgb24") +
+                       ",palettegen=stats_mode=full,buffersink@out");
+
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
+    if (!codec) throw EncodeError("this FFmpeg has no GIF encoder");
+    check_av(make_muxer(muxer_, "gif", file_.temporary_path()), "make a GIF file");
+    encoder_.reset(avcodec_alloc_context3(codec));
+    stream_ = avformat_new_stream(muxer_.get(), nullptr);
+    if (!encoder_ || !stream_) throw EncodeError("out of memory");
+    encoder_->width = settings.width;
+    encoder_->height = settings.height;
+    encoder_->pix_fmt = AV_PIX_FMT_PAL8;
+    encoder_->time_base = AVRational{1, 100};
+    check_av(avcodec_open2(encoder_.get(), codec, nullptr), "start the GIF encoder");
+    check_av(avcodec_parameters_from_context(stream_->codecpar, encoder_.get()),
+             "describe the GIF");
+    stream_->time_base = encoder_->time_base;
+    const int reopened = file_.reopen(
+        [&](const char* path) { return avio_open(&muxer_->pb, path, AVIO_FLAG_WRITE); });
+    check_av(reopened, "write '" + settings.path + "'");
+    check_av(avformat_write_header(muxer_.get(), nullptr), "write the GIF's header");
+}
+
+void GifFile::add(const std::vector<uint8_t>& rgb, int number, int pass) {
+    lay_out_rgb(picture_.get(), rgb, settings_.width, settings_.height);
+    picture_->pts = gif_timestamp_cs(settings_.fps, number);
+    if (pass == 0) {
+        send_frame(study_graph_, "buffer@frames", picture_.get());
+        return;
+    }
+    if (!palette_made_) make_palette();
+    frame_numbers_.push_back(number);
+    send_frame(map_graph_, "buffer@frames", picture_.get());
+    drain(false);
+}
+
+void GifFile::finish() {
+    send_frame(map_graph_, "buffer@frames", nullptr);
+    drain(true);
+    check_av(av_write_trailer(muxer_.get()), "end the GIF");
+    check_av(avio_closep(&muxer_->pb), "write '" + settings_.path + "'");
+    file_.commit();
+}
+
 }  // namespace
 
 long gif_timestamp_cs(double fps, int number) { return std::lround(number * 100.0 / fps); }
 
-struct GifFile::Parts {
-    RenderOptions options;
-    AtomicFile file;
-    FilterGraph study_graph;
-    FilterGraph map_graph;
-    AVFrame* picture = av_frame_alloc();
-    AVFrame* filtered = av_frame_alloc();
-    AVFrame* palette = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    AVCodecContext* encoder = nullptr;
-    AVFormatContext* muxer = nullptr;
-    AVStream* stream = nullptr;
-    std::deque<int> frame_numbers;  // of frames sent to the encoder, for their durations
-    bool palette_made = false;
-
-    explicit Parts(const RenderOptions& given) : options(given), file(given.out) {}
-    ~Parts() {
-        av_packet_free(&packet);
-        av_frame_free(&palette);
-        av_frame_free(&filtered);
-        av_frame_free(&picture);
-        avcodec_free_context(&encoder);
-        if (muxer) avio_closep(&muxer->pb);
-        avformat_free_context(muxer);
-    }
-
-    std::string source(const char* name, int width, int height, const char* format) const {
-        return std::string("buffer@") + name + "=video_size=" + std::to_string(width) + "x" +
-               std::to_string(height) + ":pix_fmt=" + format + ":time_base=1/100:pixel_aspect=1/1";
-    }
-
-    void send(const FilterGraph& graph, const char* source_name, AVFrame* frame) {
-        check_av(av_buffersrc_add_frame_flags(graph.filter(source_name), frame,
-                                              AV_BUFFERSRC_FLAG_KEEP_REF),
-                 "filter a frame");
-    }
-
-    void make_palette() {
-        send(study_graph, "buffer@frames", nullptr);
-        check_av(av_buffersink_get_frame(study_graph.filter("buffersink@out"), palette),
-                 "choose the palette");
-        // Frames are mapped onto the palette as they come, without dither:
-        // the pictures carry their own checker, which a dither would blur.
-        map_graph.build(source("frames", options.width, options.height, "rgb24") + "[frames];" +
-                        source("palette", palette->width, palette->height,
-                               av_get_pix_fmt_name(static_cast<AVPixelFormat>(palette->format))) +
-                        "[palette];[frames][palette]paletteuse=dither=none,buffersink@out");
-        send(map_graph, "buffer@palette", palette);
-        send(map_graph, "buffer@palette", nullptr);
-        palette_made = true;
-    }
-
-    // Encodes and writes what the filters and the encoder have ready.
-    void drain(bool ending) {
-        AVFilterContext* sink = map_graph.filter("buffersink@out");
-        while (true) {
-            const int got = av_buffersink_get_frame(sink, filtered);
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) break;
-            check_av(got, "map a frame onto the palette");
-            check_av(avcodec_send_frame(encoder, filtered), "encode a GIF frame");
-            av_frame_unref(filtered);
-        }
-        if (ending) check_av(avcodec_send_frame(encoder, nullptr), "end the GIF");
-        while (true) {
-            const int got = avcodec_receive_packet(encoder, packet);
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
-            check_av(got, "encode a GIF frame");
-            const int number = frame_numbers.front();
-            frame_numbers.pop_front();
-            // The muxer takes each frame's delay from its duration.
-            packet->duration =
-                gif_timestamp_cs(options.fps, number + 1) - gif_timestamp_cs(options.fps, number);
-            packet->stream_index = stream->index;
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            check_av(av_interleaved_write_frame(muxer, packet), "write to the GIF");
-        }
-    }
-};
-
-GifFile::GifFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(options)) {
-    av_log_set_level(AV_LOG_QUIET);
-    Parts& p = *parts_;
-    if (!p.picture || !p.filtered || !p.palette || !p.packet) throw EncodeError("out of memory");
-    p.study_graph.build(p.source("frames", options.width, options.height, "rgb24") +
-                        ",palettegen=stats_mode=full,buffersink@out");
-
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
-    if (!codec) throw EncodeError("this FFmpeg has no GIF encoder");
-    check_av(
-        avformat_alloc_output_context2(&p.muxer, nullptr, "gif", p.file.temporary_path().c_str()),
-        "make a GIF file");
-    p.encoder = avcodec_alloc_context3(codec);
-    p.stream = avformat_new_stream(p.muxer, nullptr);
-    if (!p.encoder || !p.stream) throw EncodeError("out of memory");
-    p.encoder->width = options.width;
-    p.encoder->height = options.height;
-    p.encoder->pix_fmt = AV_PIX_FMT_PAL8;
-    p.encoder->time_base = AVRational{1, 100};
-    check_av(avcodec_open2(p.encoder, codec, nullptr), "start the GIF encoder");
-    check_av(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the GIF");
-    p.stream->time_base = p.encoder->time_base;
-    const int reopened = p.file.reopen(
-        [&](const char* path) { return avio_open(&p.muxer->pb, path, AVIO_FLAG_WRITE); });
-    check_av(reopened, "write '" + options.out + "'");
-    check_av(avformat_write_header(p.muxer, nullptr), "write the GIF's header");
-}
-
-GifFile::~GifFile() = default;
-
-void GifFile::study(const std::vector<uint8_t>& rgb, int number) {
-    Parts& p = *parts_;
-    lay_out_rgb(p.picture, rgb, p.options.width, p.options.height);
-    p.picture->pts = gif_timestamp_cs(p.options.fps, number);
-    p.send(p.study_graph, "buffer@frames", p.picture);
-}
-
-void GifFile::add(const std::vector<uint8_t>& rgb, int number) {
-    Parts& p = *parts_;
-    if (!p.palette_made) p.make_palette();
-    lay_out_rgb(p.picture, rgb, p.options.width, p.options.height);
-    p.picture->pts = gif_timestamp_cs(p.options.fps, number);
-    p.frame_numbers.push_back(number);
-    p.send(p.map_graph, "buffer@frames", p.picture);
-    p.drain(false);
-}
-
-void GifFile::finish() {
-    Parts& p = *parts_;
-    p.send(p.map_graph, "buffer@frames", nullptr);
-    p.drain(true);
-    check_av(av_write_trailer(p.muxer), "end the GIF");
-    check_av(avio_closep(&p.muxer->pb), "write '" + p.options.out + "'");
-    p.file.commit();
+std::unique_ptr<ClipWriter> open_gif_file(const ClipSettings& settings) {
+    return std::make_unique<GifFile>(settings);
 }

@@ -5,19 +5,19 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/offscreen/offscreen.h"
+#include "tools/render/clip_formats.h"
 #include "tools/render/frame_pipeline.h"
 #include "tools/render/frame_plan.h"
-#include "tools/render/gif_file.h"
 #include "tools/render/output_folder.h"
 #include "tools/render/png_file.h"
 #include "tools/render/progress_bar.h"
 #include "tools/render/render_options.h"
-#include "tools/render/video_file.h"
-#include "tools/render/webp_file.h"
+#include "tools/render/usage_text.h"
 
 namespace {
 
@@ -43,17 +43,32 @@ void report(const std::string& message) {
 
 using Prepared = std::vector<uint8_t>;
 
-// Draws the frames on this thread and hands them to `deliver` in order,
-// converted by `prepare` on the worker threads.
-template <typename Prepare, typename Deliver>
-void draw_frames(offscreen::EffectRenderer& renderer, const std::vector<float>& effect_times,
-                 ProgressBar& progress, Prepare prepare, Deliver deliver) {
-    FrameStages stages{[&](const offscreen::Frame& frame, int) { return prepare(frame); },
-                       [&](Prepared& prepared, int number) {
-                           deliver(prepared, number);
-                           progress.frame_done();
-                       }};
-    run_frame_pipeline(renderer, effect_times, stages, worker_count());
+// The settings the clip's writer takes: the run's, with the format's
+// default quality where none was given.
+ClipSettings clip_settings(const RenderOptions& options) {
+    const ClipFormat& clip = *options.clip;
+    ClipSettings settings{options.out,    options.width, options.height,
+                          options.frames, options.fps,   options.quality};
+    if (!settings.quality && clip.quality == QualityUse::lossy)
+        settings.quality = clip.default_quality;
+    return settings;
+}
+
+// Draws the frames once a pass of the clip's writer, converted on the
+// worker threads and handed to the writer in order.
+void write_clip(const RenderOptions& options, offscreen::EffectRenderer& renderer,
+                const std::vector<float>& effect_times, ProgressBar& progress) {
+    const ClipFormat& clip = *options.clip;
+    const std::unique_ptr<ClipWriter> writer = clip.open(clip_settings(options));
+    for (int pass = 0; pass < clip.passes; ++pass) {
+        FrameStages stages{[&](const offscreen::Frame& frame, int) { return clip.prepare(frame); },
+                           [&](Prepared& prepared, int number) {
+                               writer->add(prepared, number, pass);
+                               progress.frame_done();
+                           }};
+        run_frame_pipeline(renderer, effect_times, stages, worker_count());
+    }
+    writer->finish();
 }
 
 int render(const RenderOptions& options) {
@@ -63,8 +78,7 @@ int render(const RenderOptions& options) {
     offscreen::GlContext context;
     offscreen::EffectProgram program(context, options.program->record->source_text);
     offscreen::EffectRenderer renderer(context, program, options.width, options.height);
-    // A GIF's frames are drawn twice: once for the palette, once to encode.
-    const int passes = options.format == OutputFormat::gif ? 2 : 1;
+    const int passes = options.clip ? options.clip->passes : 1;
     ProgressBar progress(stderr, static_cast<int>(frames.size()) * passes,
                          options.frames > 0 && isatty(STDERR_FILENO));
 
@@ -86,30 +100,9 @@ int render(const RenderOptions& options) {
             run_frame_pipeline(renderer, effect_times, stages, worker_count());
             break;
         }
-        case OutputFormat::mp4:
-        case OutputFormat::webm: {
-            VideoFile video(options);
-            draw_frames(renderer, effect_times, progress, yuv420_bt709,
-                        [&](const Prepared& yuv, int number) { video.add(yuv, number); });
-            video.finish();
+        case OutputFormat::clip:
+            write_clip(options, renderer, effect_times, progress);
             break;
-        }
-        case OutputFormat::webp: {
-            WebpFile webp(options);
-            draw_frames(renderer, effect_times, progress, top_down_rgb,
-                        [&](const Prepared& rgb, int number) { webp.add(rgb, number); });
-            webp.finish();
-            break;
-        }
-        case OutputFormat::gif: {
-            GifFile gif(options);
-            draw_frames(renderer, effect_times, progress, top_down_rgb,
-                        [&](const Prepared& rgb, int number) { gif.study(rgb, number); });
-            draw_frames(renderer, effect_times, progress, top_down_rgb,
-                        [&](const Prepared& rgb, int number) { gif.add(rgb, number); });
-            gif.finish();
-            break;
-        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/render/clip_formats.h"
 #include "tools/render/effect_time.h"
 
 namespace {
@@ -12,40 +13,21 @@ namespace {
 const char* const options_with_values[] = {"--out",    "--size", "--effect-time", "--seconds",
                                            "--frames", "--fps",  "--quality"};
 
-struct ClipExtension {
-    const char* extension;
-    OutputFormat format;
-};
-const ClipExtension clip_extensions[] = {{".mp4", OutputFormat::mp4},
-                                         {".webm", OutputFormat::webm},
-                                         {".webp", OutputFormat::webp},
-                                         {".gif", OutputFormat::gif}};
-
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string extension_of(OutputFormat format) {
-    for (const ClipExtension& clip : clip_extensions)
-        if (clip.format == format) return clip.extension;
-    return ".png";
-}
-
-// Sides a clip format can hold; returns why not.
-std::optional<std::string> check_clip_size(OutputFormat format, int width, int height) {
+// Sides the clip format can hold; returns why not.
+std::optional<std::string> check_clip_size(const ClipFormat& clip, int width, int height) {
+    const SizeRules& rules = clip.sizes;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if ((format == OutputFormat::mp4 || format == OutputFormat::webm) &&
-        (width % 2 != 0 || height % 2 != 0))
-        return "--size " + size + " has an odd side; " + extension_of(format) +
+    if (rules.even_sides && (width % 2 != 0 || height % 2 != 0))
+        return "--size " + size + " has an odd side; " + clip.extension +
                " stores colour at half resolution (4:2:0) and needs even sides";
-    if (format == OutputFormat::webp && (width > largest_webp_side || height > largest_webp_side))
-        return "--size " + size + " is too large for WebP, which holds at most " +
-               std::to_string(largest_webp_side) + " pixels a side";
-    const long long macroblocks = (width + 15LL) / 16 * ((height + 15LL) / 16);
-    if (format == OutputFormat::mp4 && macroblocks > most_h264_macroblocks)
-        return "--size " + size + " is too large for H.264, which holds at most " +
-               std::to_string(most_h264_macroblocks) + " blocks of 16x16 pixels (e.g. 8192x4352)";
+    if (rules.largest_side > 0 && (width > rules.largest_side || height > rules.largest_side))
+        return "--size " + size + " is too large for " + clip.name + ", which holds at most " +
+               std::to_string(rules.largest_side) + " pixels a side";
+    const long long blocks = (width + 15LL) / 16 * ((height + 15LL) / 16);
+    if (rules.most_blocks > 0 && blocks > rules.most_blocks)
+        return "--size " + size + " is too large for " + clip.name + ", which holds at most " +
+               std::to_string(rules.most_blocks) + " blocks of 16x16 pixels (e.g. " +
+               rules.most_blocks_example + ")";
     return std::nullopt;
 }
 
@@ -141,12 +123,6 @@ std::variant<GivenOptions, OptionError> split_command_line(
 
 }  // namespace
 
-OutputFormat clip_format_of(const std::string& path) {
-    for (const ClipExtension& clip : clip_extensions)
-        if (ends_with(path, clip.extension)) return clip.format;
-    return OutputFormat::png_picture;
-}
-
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments) {
     // Help wins over everything else on the line, so it is looked for first.
     for (const std::string& argument : arguments) {
@@ -179,7 +155,7 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         return OptionError{"--out is required: a PNG file, or a folder with --frames"};
     options.out = *option("--out");
     if (options.out.empty()) return OptionError{"--out is empty"};
-    const OutputFormat clip_format = clip_format_of(options.out);
+    const ClipFormat* clip = clip_format_of(options.out);
 
     if (const std::string* size = option("--size"))
         if (auto refusal = read_size(*size, options.width, options.height))
@@ -190,18 +166,19 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
             options.frames > most_frames)
             return OptionError{"--frames " + in_quotes(*frames) +
                                " is not a whole number from 1 to " + std::to_string(most_frames)};
-        options.format =
-            clip_format == OutputFormat::png_picture ? OutputFormat::png_sequence : clip_format;
-    } else if (clip_format != OutputFormat::png_picture) {
+        options.format = clip ? OutputFormat::clip : OutputFormat::png_sequence;
+        options.clip = clip;
+    } else if (clip) {
         return OptionError{"--out " + in_quotes(options.out) +
                            " is a clip; give its length with --frames N"};
     }
-    if (const auto refusal = check_clip_size(options.format, options.width, options.height))
-        return OptionError{*refusal};
+    if (options.clip)
+        if (const auto refusal = check_clip_size(*options.clip, options.width, options.height))
+            return OptionError{*refusal};
     if (const std::string* quality = option("--quality")) {
-        if (options.format != OutputFormat::mp4 && options.format != OutputFormat::webm &&
-            options.format != OutputFormat::webp)
-            return OptionError{"--quality is for .mp4, .webm and .webp clips"};
+        if (!options.clip || !options.clip->takes_quality())
+            return OptionError{"--quality is for " + extensions_where(&ClipFormat::takes_quality) +
+                               " clips"};
         int value = 0;
         if (!read_whole_number(*quality, value) || value < 0 || value > 100)
             return OptionError{"--quality " + in_quotes(*quality) +
@@ -213,16 +190,11 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         if (read_number(*fps, options.fps).has_value() || !std::isfinite(options.fps) ||
             options.fps <= 0)
             return OptionError{"--fps " + in_quotes(*fps) + " is not a finite number above 0"};
-        // Frame times are stored in whole hundredths (GIF) or thousandths
-        // (WebP) of a second; players show GIF frames shorter than 2/100 s
-        // for 1/10 s.
-        const double fastest = options.format == OutputFormat::gif    ? 50.0
-                               : options.format == OutputFormat::webp ? 1000.0
-                                                                      : 0.0;
+        const int fastest = options.clip ? options.clip->most_fps : 0;
         if (fastest > 0 && options.fps > fastest)
             return OptionError{"--fps " + in_quotes(*fps) + " is too fast for " +
-                               extension_of(options.format) + ", which plays at most " +
-                               std::to_string(static_cast<int>(fastest)) + " frames a second"};
+                               options.clip->extension + ", which plays at most " +
+                               std::to_string(fastest) + " frames a second"};
     }
 
     const std::string* effect_time = option("--effect-time");
@@ -263,45 +235,4 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
             "the sequence's last frame gives an effect time beyond single "
             "precision"};
     return options;
-}
-
-std::string usage_text() {
-    return "usage: plasma-render PROGRAM --out FILE.png [--size WxH] "
-           "[--effect-time A | --seconds S]\n"
-           "       plasma-render PROGRAM --out DIR --frames N [--fps F] [--size WxH] "
-           "[--seconds S]\n"
-           "       plasma-render PROGRAM --out CLIP --frames N [--fps F] [--size WxH] "
-           "[--seconds S] [--quality Q]\n"
-           "\n"
-           "Draws PROGRAM's effect offscreen, without a display, and writes PNG files\n"
-           "or one clip file.\n"
-           "PROGRAM is one of " +
-           program_names() +
-           ".\n"
-           "\n"
-           "  --out FILE.png     the picture to write; its folder must exist\n"
-           "  --out DIR          with --frames: the folder of the sequence, made if missing;\n"
-           "                     frames are written as DIR/PROGRAM-00000.png, -00001.png, ...\n"
-           "  --out CLIP         with --frames: one clip file, by its extension:\n"
-           "                     .mp4 (H.264), .webm (VP9), .webp (animated, lossless\n"
-           "                     unless --quality is given) or .gif (one palette a clip)\n"
-           "  --size WxH         picture size in pixels (default 1024x768); even for\n"
-           "                     .mp4 and .webm\n"
-           "  --effect-time A    draw at effect time A (default 0)\n"
-           "  --seconds S        draw as the program would after S seconds of running:\n"
-           "                     effect time S x the program's speed factor\n"
-           "  --frames N         write N frames (1 to " +
-           std::to_string(most_frames) +
-           ")\n"
-           "  --fps F            frames per second of running time (default 30; at most 50\n"
-           "                     for .gif, 1000 for .webp);\n"
-           "                     frame n shows S + n/F seconds\n"
-           "  --quality Q        0 (smallest) to 100 (best) for .mp4, .webm and .webp\n"
-           "                     (defaults: .mp4 and .webm 70, .webp lossless)\n"
-           "  -h, --help         show this text\n"
-           "\n"
-           "Each file is written under a temporary name and renamed into place when complete.\n"
-           "A sequence or clip shows a progress bar when standard error is a terminal.\n"
-           "Exit status: 0 done, 1 rendering or writing failed, 2 bad command line or output "
-           "folder.\n";
 }

@@ -7,19 +7,18 @@
 
 #include "tools/program_index/program_index.h"
 
+struct ClipFormat;  // clip_formats.h
+
 // What --out names: one picture, a folder of numbered pictures, or one clip
 // file whose format its extension names.
-enum class OutputFormat { png_picture, png_sequence, mp4, webm, webp, gif };
-
-// The clip format named by the path's extension, or png_picture when the
-// path names none.
-OutputFormat clip_format_of(const std::string& path);
+enum class OutputFormat { png_picture, png_sequence, clip };
 
 // What one run of plasma-render is asked to do, checked and complete.
 struct RenderOptions {
     const ProgramEntry* program = nullptr;
     std::string out;  // the PNG file, the folder of a sequence, or the clip file
     OutputFormat format = OutputFormat::png_picture;
+    const ClipFormat* clip = nullptr;  // the clip's row in clip_formats(), for a clip
     int width = 1024;
     int height = 768;
     // Set by --effect-time: the effect time of the single frame, as given.
@@ -47,11 +46,6 @@ using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, OptionError>;
 // only the output folder is checked later, against the file system.
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments);
 
-// The --help text.
-std::string usage_text();
-
 // Largest accepted side and sequence length, for messages and tests.
 constexpr int largest_side = 16384;
-constexpr int most_frames = 100000;            // frame numbers keep five digits
-constexpr int largest_webp_side = 16383;       // the format's 14-bit sides
-constexpr int most_h264_macroblocks = 139264;  // H.264's largest frame (level 6.2)
+constexpr int most_frames = 100000;  // frame numbers keep five digits

@@ -1,29 +1,158 @@
 #include "tools/render/video_file.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <cmath>
+#include <string>
 
 #include "tools/render/atomic_file.h"
 #include "tools/render/encode_error.h"
+#include "tools/render/ffmpeg_objects.h"
 
 namespace {
+
+// One of FFmpeg's named options of an encoder or a muxer.
+struct Setting {
+    const char* name;
+    const char* value;
+};
 
 struct VideoCodec {
     const char* muxer;
     const char* encoder;
-    int worst_crf;  // the encoder's CRF scale runs from 0 (best) to this
+    int worst_crf;                          // the encoder's CRF scale runs from 0 (best) to this
+    std::vector<Setting> encoder_settings;  // besides the CRF
+    std::vector<Setting> muxer_settings;
 };
 
-VideoCodec codec_for(OutputFormat format) {
-    if (format == OutputFormat::webm) return {"webm", "libvpx-vp9", 63};
-    return {"mp4", "libx264", 51};
+const VideoCodec h264{"mp4",
+                      "libx264",
+                      51,
+                      {{"preset", "superfast"}},
+                      // An .mp4 with its index in front plays while it
+                      // downloads; the muxer moves the index there at the
+                      // end, rereading the temporary by name.
+                      {{"movflags", "+faststart"}}};
+
+// Constant quality, and the fastest real-time speed, one row of blocks a
+// thread.
+const VideoCodec vp9{"webm",
+                     "libvpx-vp9",
+                     63,
+                     {{"b", "0"}, {"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}},
+                     {}};
+
+void add_settings(AVDictionary** dictionary, const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings) av_dict_set(dictionary, setting.name, setting.value, 0);
+}
+
+class VideoFile final : public ClipWriter {
+public:
+    VideoFile(const ClipSettings& settings, const VideoCodec& codec);
+    void add(const std::vector<uint8_t>& yuv, int number, int pass) override;
+    void finish() override;
+
+private:
+    // Writes every packet the encoder has ready.
+    void drain();
+
+    AtomicFile file_;
+    OwnedMuxer muxer_;
+    OwnedEncoder encoder_;
+    AVStream* stream_ = nullptr;  // the muxer's
+    OwnedFrame picture_;
+    OwnedPacket packet_;
+};
+
+VideoFile::VideoFile(const ClipSettings& settings, const VideoCodec& codec) : file_(settings.path) {
+    // Encoders report on standard error; a failure here is reported on one
+    // line by the caller instead.
+    av_log_set_level(AV_LOG_QUIET);
+    check_av(make_muxer(muxer_, codec.muxer, file_.temporary_path()),
+             std::string("make a ") + codec.muxer + " file");
+    const AVCodec* encoder = avcodec_find_encoder_by_name(codec.encoder);
+    if (!encoder) throw EncodeError(std::string("this FFmpeg has no ") + codec.encoder);
+    encoder_.reset(avcodec_alloc_context3(encoder));
+    stream_ = avformat_new_stream(muxer_.get(), nullptr);
+    picture_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
+    if (!encoder_ || !stream_ || !picture_ || !packet_) throw EncodeError("out of memory");
+
+    AVCodecContext& e = *encoder_;
+    e.width = settings.width;
+    e.height = settings.height;
+    e.pix_fmt = AV_PIX_FMT_YUV420P;
+    e.framerate = av_d2q(settings.fps, 1 << 20);
+    e.time_base = av_inv_q(e.framerate);
+    e.sample_aspect_ratio = AVRational{1, 1};
+    e.color_range = AVCOL_RANGE_MPEG;
+    e.colorspace = AVCOL_SPC_BT709;
+    e.color_primaries = AVCOL_PRI_BT709;
+    e.color_trc = AVCOL_TRC_IEC61966_2_1;  // the pictures are sRGB, as drawn
+    e.thread_count = 0;                    // one thread a core
+    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    const long crf = std::lround(codec.worst_crf * (100 - settings.quality.value()) / 100.0);
+    AVDictionary* encoder_settings = nullptr;
+    av_dict_set_int(&encoder_settings, "crf", crf, 0);
+    add_settings(&encoder_settings, codec.encoder_settings);
+    const int opened = avcodec_open2(&e, encoder, &encoder_settings);
+    av_dict_free(&encoder_settings);
+    check_av(opened, std::string("start the ") + codec.encoder + " encoder");
+    check_av(avcodec_parameters_from_context(stream_->codecpar, &e), "describe the stream");
+    stream_->time_base = e.time_base;
+    stream_->avg_frame_rate = e.framerate;
+
+    // The temporary is reopened by name: the muxer seeks back to fill in
+    // sizes, which a stream of its own does best.
+    const int reopened = file_.reopen(
+        [&](const char* path) { return avio_open(&muxer_->pb, path, AVIO_FLAG_WRITE); });
+    check_av(reopened, "write '" + settings.path + "'");
+    AVDictionary* muxer_settings = nullptr;
+    add_settings(&muxer_settings, codec.muxer_settings);
+    const int header = avformat_write_header(muxer_.get(), &muxer_settings);
+    av_dict_free(&muxer_settings);
+    check_av(header, "write the clip's header");
+
+    picture_->format = e.pix_fmt;
+    picture_->width = e.width;
+    picture_->height = e.height;
+    picture_->color_range = e.color_range;
+    picture_->colorspace = e.colorspace;
+    picture_->color_primaries = e.color_primaries;
+    picture_->color_trc = e.color_trc;
+}
+
+void VideoFile::drain() {
+    while (true) {
+        const int result = avcodec_receive_packet(encoder_.get(), packet_.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
+        check_av(result, "encode a frame");
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        check_av(av_interleaved_write_frame(muxer_.get(), packet_.get()), "write to the clip");
+    }
+}
+
+void VideoFile::add(const std::vector<uint8_t>& yuv, int number, int) {
+    check_av(av_image_fill_arrays(picture_->data, picture_->linesize, yuv.data(),
+                                  AV_PIX_FMT_YUV420P, picture_->width, picture_->height, 1),
+             "lay out a frame");
+    picture_->pts = number;
+    check_av(avcodec_send_frame(encoder_.get(), picture_.get()), "encode a frame");
+    drain();
+}
+
+void VideoFile::finish() {
+    check_av(avcodec_send_frame(encoder_.get(), nullptr), "end the clip");
+    drain();
+    check_av(av_write_trailer(muxer_.get()), "write the clip's index");
+    check_av(avio_closep(&muxer_->pb), "write '" + file_.temporary_path() + "'");
+    file_.commit();
 }
 
 }  // namespace
@@ -52,128 +181,10 @@ std::vector<uint8_t> yuv420_bt709(const offscreen::Frame& frame) {
     return yuv;
 }
 
-struct VideoFile::Parts {
-    AtomicFile file;
-    AVFormatContext* muxer = nullptr;
-    AVCodecContext* encoder = nullptr;
-    AVStream* stream = nullptr;
-    AVFrame* picture = nullptr;
-    AVPacket* packet = nullptr;
-
-    explicit Parts(const std::string& path) : file(path) {}
-    ~Parts() {
-        av_packet_free(&packet);
-        av_frame_free(&picture);
-        avcodec_free_context(&encoder);
-        if (muxer) avio_closep(&muxer->pb);
-        avformat_free_context(muxer);
-    }
-
-    // Writes every packet the encoder has ready.
-    void drain() {
-        while (true) {
-            const int result = avcodec_receive_packet(encoder, packet);
-            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
-            check_av(result, "encode a frame");
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            check_av(av_interleaved_write_frame(muxer, packet), "write to the clip");
-        }
-    }
-};
-
-VideoFile::VideoFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(options.out)) {
-    // Encoders report on standard error; a failure here is reported on one
-    // line by the caller instead.
-    av_log_set_level(AV_LOG_QUIET);
-    const VideoCodec codec = codec_for(options.format);
-    Parts& p = *parts_;
-    check_av(avformat_alloc_output_context2(&p.muxer, nullptr, codec.muxer,
-                                            p.file.temporary_path().c_str()),
-             std::string("make a ") + codec.muxer + " file");
-    const AVCodec* encoder = avcodec_find_encoder_by_name(codec.encoder);
-    if (!encoder) throw EncodeError(std::string("this FFmpeg has no ") + codec.encoder);
-    p.encoder = avcodec_alloc_context3(encoder);
-    p.stream = avformat_new_stream(p.muxer, nullptr);
-    p.picture = av_frame_alloc();
-    p.packet = av_packet_alloc();
-    if (!p.encoder || !p.stream || !p.picture || !p.packet) throw EncodeError("out of memory");
-
-    AVCodecContext& e = *p.encoder;
-    e.width = options.width;
-    e.height = options.height;
-    e.pix_fmt = AV_PIX_FMT_YUV420P;
-    e.framerate = av_d2q(options.fps, 1 << 20);
-    e.time_base = av_inv_q(e.framerate);
-    e.sample_aspect_ratio = AVRational{1, 1};
-    e.color_range = AVCOL_RANGE_MPEG;
-    e.colorspace = AVCOL_SPC_BT709;
-    e.color_primaries = AVCOL_PRI_BT709;
-    e.color_trc = AVCOL_TRC_IEC61966_2_1;  // the pictures are sRGB, as drawn
-    e.thread_count = 0;                    // one thread a core
-    if (p.muxer->oformat->flags & AVFMT_GLOBALHEADER) e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
-    const int quality = options.quality.value_or(default_video_quality);
-    const long crf = std::lround(codec.worst_crf * (100 - quality) / 100.0);
-    AVDictionary* settings = nullptr;
-    av_dict_set_int(&settings, "crf", crf, 0);
-    if (options.format == OutputFormat::webm) {
-        // Constant quality, and the fastest real-time speed, one row of
-        // blocks a thread.
-        av_dict_set(&settings, "b", "0", 0);
-        av_dict_set(&settings, "deadline", "realtime", 0);
-        av_dict_set(&settings, "cpu-used", "8", 0);
-        av_dict_set(&settings, "row-mt", "1", 0);
-    } else {
-        av_dict_set(&settings, "preset", "superfast", 0);
-    }
-    const int opened = avcodec_open2(p.encoder, encoder, &settings);
-    av_dict_free(&settings);
-    check_av(opened, std::string("start the ") + codec.encoder + " encoder");
-    check_av(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "describe the stream");
-    p.stream->time_base = e.time_base;
-    p.stream->avg_frame_rate = e.framerate;
-
-    // The temporary is reopened by name: the muxer seeks back to fill in
-    // sizes, which a stream of its own does best.
-    const int reopened = p.file.reopen(
-        [&](const char* path) { return avio_open(&p.muxer->pb, path, AVIO_FLAG_WRITE); });
-    check_av(reopened, "write '" + options.out + "'");
-    // An .mp4 with its index in front plays while it downloads; the muxer
-    // moves the index there at the end, rereading the temporary by name.
-    AVDictionary* muxer_settings = nullptr;
-    if (options.format == OutputFormat::mp4)
-        av_dict_set(&muxer_settings, "movflags", "+faststart", 0);
-    const int header = avformat_write_header(p.muxer, &muxer_settings);
-    av_dict_free(&muxer_settings);
-    check_av(header, "write the clip's header");
-
-    p.picture->format = e.pix_fmt;
-    p.picture->width = e.width;
-    p.picture->height = e.height;
-    p.picture->color_range = e.color_range;
-    p.picture->colorspace = e.colorspace;
-    p.picture->color_primaries = e.color_primaries;
-    p.picture->color_trc = e.color_trc;
+std::unique_ptr<ClipWriter> open_mp4_file(const ClipSettings& settings) {
+    return std::make_unique<VideoFile>(settings, h264);
 }
 
-VideoFile::~VideoFile() = default;
-
-void VideoFile::add(const std::vector<uint8_t>& yuv, int number) {
-    Parts& p = *parts_;
-    check_av(av_image_fill_arrays(p.picture->data, p.picture->linesize, yuv.data(),
-                                  AV_PIX_FMT_YUV420P, p.picture->width, p.picture->height, 1),
-             "lay out a frame");
-    p.picture->pts = number;
-    check_av(avcodec_send_frame(p.encoder, p.picture), "encode a frame");
-    p.drain();
-}
-
-void VideoFile::finish() {
-    Parts& p = *parts_;
-    check_av(avcodec_send_frame(p.encoder, nullptr), "end the clip");
-    p.drain();
-    check_av(av_write_trailer(p.muxer), "write the clip's index");
-    check_av(avio_closep(&p.muxer->pb), "write '" + p.file.temporary_path() + "'");
-    p.file.commit();
+std::unique_ptr<ClipWriter> open_webm_file(const ClipSettings& settings) {
+    return std::make_unique<VideoFile>(settings, vp9);
 }

@@ -6,42 +6,46 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "tools/render/atomic_file.h"
 #include "tools/render/encode_error.h"
 
-struct WebpFile::Parts {
-    RenderOptions options;
-    AtomicFile file;  // made first, so an interrupted run removes it too
-    WebPAnimEncoder* encoder = nullptr;
-    WebPConfig config;
-    WebPPicture picture;
+namespace {
 
-    explicit Parts(const RenderOptions& given) : options(given), file(given.out) {}
-    ~Parts() {
-        WebPPictureFree(&picture);
-        WebPAnimEncoderDelete(encoder);
+class WebpFile final : public ClipWriter {
+public:
+    explicit WebpFile(const ClipSettings& settings);
+    // A constructor that throws has allocated nothing to free here: the
+    // encoder is its last step, and the picture holds memory only after add().
+    ~WebpFile() override {
+        WebPPictureFree(&picture_);
+        WebPAnimEncoderDelete(encoder_);
     }
+    void add(const std::vector<uint8_t>& rgb, int number, int pass) override;
+    void finish() override;
+
+private:
+    ClipSettings settings_;
+    AtomicFile file_;  // made first, so an interrupted run removes it too
+    WebPAnimEncoder* encoder_ = nullptr;
+    WebPConfig config_;
+    WebPPicture picture_;
 };
 
-int webp_timestamp_ms(double fps, int number) {
-    return static_cast<int>(std::lround(number * 1000.0 / fps));
-}
-
-WebpFile::WebpFile(const RenderOptions& options) : parts_(std::make_unique<Parts>(options)) {
-    Parts& p = *parts_;
-    if (!WebPConfigInit(&p.config) || !WebPPictureInit(&p.picture))
+WebpFile::WebpFile(const ClipSettings& settings) : settings_(settings), file_(settings.path) {
+    if (!WebPConfigInit(&config_) || !WebPPictureInit(&picture_))
         throw EncodeError("this libwebp does not match its headers");
-    if (options.quality) {
-        p.config.quality = static_cast<float>(*options.quality);
-        p.config.method = 2;  // of 0 (fastest) to 6 (smallest)
+    if (settings.quality) {
+        config_.quality = static_cast<float>(*settings.quality);
+        config_.method = 2;  // of 0 (fastest) to 6 (smallest)
     } else {
         // Level 0 of 0 to 9: at 1024x768 about a fifth of level 1's time
         // for a sixth more bytes (1.2 MB a frame), and far faster than the
         // default, level 6.
-        WebPConfigLosslessPreset(&p.config, 0);
+        WebPConfigLosslessPreset(&config_, 0);
     }
-    p.config.thread_level = 1;
+    config_.thread_level = 1;
     WebPAnimEncoderOptions animation;
     if (!WebPAnimEncoderOptionsInit(&animation))
         throw EncodeError("this libwebp does not match its headers");
@@ -50,37 +54,43 @@ WebpFile::WebpFile(const RenderOptions& options) : parts_(std::make_unique<Parts
     // costs time and finds none, so every frame is a key frame.
     animation.kmin = 0;
     animation.kmax = 1;
-    p.encoder = WebPAnimEncoderNew(options.width, options.height, &animation);
-    if (!p.encoder) throw EncodeError("cannot start the WebP encoder");
-    p.picture.use_argb = 1;
-    p.picture.width = options.width;
-    p.picture.height = options.height;
+    encoder_ = WebPAnimEncoderNew(settings.width, settings.height, &animation);
+    if (!encoder_) throw EncodeError("cannot start the WebP encoder");
+    picture_.use_argb = 1;
+    picture_.width = settings.width;
+    picture_.height = settings.height;
 }
 
-WebpFile::~WebpFile() = default;
-
-void WebpFile::add(const std::vector<uint8_t>& rgb, int number) {
-    Parts& p = *parts_;
-    if (!WebPPictureImportRGB(&p.picture, rgb.data(), 3 * p.options.width))
+void WebpFile::add(const std::vector<uint8_t>& rgb, int number, int) {
+    if (!WebPPictureImportRGB(&picture_, rgb.data(), 3 * settings_.width))
         throw EncodeError("out of memory for a WebP frame");
-    if (!WebPAnimEncoderAdd(p.encoder, &p.picture, webp_timestamp_ms(p.options.fps, number),
-                            &p.config))
+    if (!WebPAnimEncoderAdd(encoder_, &picture_, webp_timestamp_ms(settings_.fps, number),
+                            &config_))
         throw EncodeError(std::string("cannot encode a WebP frame: ") +
-                          WebPAnimEncoderGetError(p.encoder));
+                          WebPAnimEncoderGetError(encoder_));
 }
 
 void WebpFile::finish() {
-    Parts& p = *parts_;
     // The last frame lasts until the time the next one would have come.
-    const int end = webp_timestamp_ms(p.options.fps, p.options.frames);
+    const int end = webp_timestamp_ms(settings_.fps, settings_.frames);
     WebPData data;
     WebPDataInit(&data);
-    if (!WebPAnimEncoderAdd(p.encoder, nullptr, end, nullptr) ||
-        !WebPAnimEncoderAssemble(p.encoder, &data))
+    if (!WebPAnimEncoderAdd(encoder_, nullptr, end, nullptr) ||
+        !WebPAnimEncoderAssemble(encoder_, &data))
         throw EncodeError(std::string("cannot assemble the WebP animation: ") +
-                          WebPAnimEncoderGetError(p.encoder));
-    const bool written = std::fwrite(data.bytes, 1, data.size, p.file.stream()) == data.size;
+                          WebPAnimEncoderGetError(encoder_));
+    const bool written = std::fwrite(data.bytes, 1, data.size, file_.stream()) == data.size;
     WebPDataClear(&data);
-    if (!written) throw FileError("cannot write '" + p.options.out + "': " + std::strerror(errno));
-    p.file.commit();
+    if (!written) throw FileError("cannot write '" + settings_.path + "': " + std::strerror(errno));
+    file_.commit();
+}
+
+}  // namespace
+
+int webp_timestamp_ms(double fps, int number) {
+    return static_cast<int>(std::lround(number * 1000.0 / fps));
+}
+
+std::unique_ptr<ClipWriter> open_webp_file(const ClipSettings& settings) {
+    return std::make_unique<WebpFile>(settings);
 }

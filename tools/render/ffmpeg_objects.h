@@ -1,0 +1,44 @@
+#pragma once
+
+// FFmpeg's objects, each freed with its own function when its owner goes:
+// a writer whose constructor throws part way frees what it had made.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+#include <string>
+
+struct FreeFrame {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using OwnedFrame = std::unique_ptr<AVFrame, FreeFrame>;
+
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using OwnedPacket = std::unique_ptr<AVPacket, FreePacket>;
+
+struct FreeEncoder {
+    void operator()(AVCodecContext* encoder) const { avcodec_free_context(&encoder); }
+};
+using OwnedEncoder = std::unique_ptr<AVCodecContext, FreeEncoder>;
+
+// A muxer, with the file it opened if any.
+struct FreeMuxer {
+    void operator()(AVFormatContext* muxer) const {
+        avio_closep(&muxer->pb);
+        avformat_free_context(muxer);
+    }
+};
+using OwnedMuxer = std::unique_ptr<AVFormatContext, FreeMuxer>;
+
+// A muxer for the named container that will write to `path`; returns what
+// FFmpeg returned, for check_av.
+inline int make_muxer(OwnedMuxer& muxer, const char* container, const std::string& path) {
+    AVFormatContext* made = nullptr;
+    const int result = avformat_alloc_output_context2(&made, nullptr, container, path.c_str());
+    muxer.reset(made);
+    return result;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// The --help text.
+std::string usage_text();
