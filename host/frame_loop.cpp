@@ -1,28 +1,5 @@
-#include "host/effect_quad.h"
 #include "host/gl_entry.h"
 #include "host/host.h"
-
-void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
-                int16_t speed_factor, const RECT& size) {
-    draw_effect_quad(shader, static_cast<GLfloat>(size.right), static_cast<GLfloat>(size.bottom));
-    // The new time reaches the next frame's draw: each frame shows the time of
-    // the one before, and the first frame shows a = 0.
-    advance(clock, speed_factor);
-    shader.glUniform1f(shader.location_a, clock.effect_time);
-    SwapBuffers(surface.device_context);
-}
-
-EffectClock start_frames(const ShaderProgram& shader) {
-    EffectClock clock = {0, 0, 0, 0.0f};
-    start(clock);
-    gl_entry<PFNGLUSEPROGRAMPROC>("glUseProgram")(shader.program);
-    return clock;
-}
-
-void release_shader_program(const ShaderProgram& shader) {
-    gl_entry<PFNGLDELETESHADERPROC>("glDeleteShader")(shader.fragment_shader);
-    gl_entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram")(shader.program);
-}
 
 void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
                     int16_t speed_factor) {

@@ -3,12 +3,15 @@
 // dialog's preview box), its message pump and the input that ends it. The
 // drawing is the programs' own: the same record, surface and frame step.
 //
-//   /s            full screen, topmost, cursor hidden; any key, mouse button
-//                 or pointer movement of more than 5 pixels ends it (code 0)
+//   /s            full screen, topmost, cursor hidden; any key, mouse button,
+//                 wheel turn or pointer movement of more than 5 pixels ends it
+//                 (code 0); while one of ours runs full screen, another /s
+//                 ends at once (code 0) and leaves it be
 //   /p HWND       (or /p:HWND) draws into a child filling HWND's client area
 //                 until that window goes away
-//   /c[:HWND]     and no argument: a message box says there is nothing to
-//                 configure, owned by HWND if given
+//   /c[:HWND]     and no argument: a message box, titled with the saver's
+//                 name, says there is nothing to configure, owned by HWND if
+//                 given
 //   /a, unknown   exit code 0 at once; a malformed HWND: exit code 1
 #include "effects/catalogue.h"
 #include "host/host.h"
@@ -17,6 +20,8 @@
 namespace {
 
 const char class_name[] = "plasma saver";
+// The full-screen saver's window name, whichever of ours it is.
+const char full_screen_name[] = "plasma full screen";
 const LONG movement_threshold = 5;
 
 // The command line after the program's own name, which may be quoted.
@@ -47,13 +52,14 @@ HWND window_after(const char* at, bool required) {
     return reinterpret_cast<HWND>(value);
 }
 
-HWND create_saver_window(DWORD ex_style, DWORD style, const RECT& area, HWND parent) {
+HWND create_saver_window(DWORD ex_style, DWORD style, const RECT& area, HWND parent,
+                         const char* name) {
     WNDCLASSA window_class = {};
     window_class.style = CS_OWNDC;
     window_class.lpfnWndProc = DefWindowProcA;
     window_class.lpszClassName = class_name;
     RegisterClassA(&window_class);
-    return CreateWindowExA(ex_style, class_name, nullptr, style, area.left, area.top,
+    return CreateWindowExA(ex_style, class_name, name, style, area.left, area.top,
                            area.right - area.left, area.bottom - area.top, parent, nullptr,
                            nullptr, nullptr);
 }
@@ -66,6 +72,8 @@ bool is_input(UINT message) {
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_XBUTTONDOWN:
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
             return true;
     }
     return false;
@@ -84,6 +92,12 @@ bool pointer_moved_away(const POINT& first) {
 // ends it; in a preview only the window going away does (a child goes with
 // its parent).
 [[noreturn]] void run_saver_loop(const DisplaySurface& surface, bool full_screen) {
+    // A saver has no reason to draw faster than the screen shows: one frame
+    // per refresh where the driver offers the choice.
+    typedef BOOL(WINAPI * SwapInterval)(int);
+    if (const auto set_swap_interval =
+            reinterpret_cast<SwapInterval>(wglGetProcAddress("wglSwapIntervalEXT")))
+        set_swap_interval(1);
     const ShaderProgram shader = build_shader_program(SAVER_RECORD.source_text);
     EffectClock clock = start_frames(shader);
     RECT size;
@@ -113,6 +127,9 @@ PROGRAM_ENTRY {
     at += 2;
 
     if (option == 's' && (!*at || *at == ' ' || *at == '\t')) {
+        // A second full-screen saver would take the focus from the first,
+        // which then no longer sees the keys that should end it.
+        if (FindWindowA(class_name, full_screen_name)) ExitProcess(0);
         // Created at the virtual screen's size: a window maximised from a
         // smaller placement may be clipped to that placement.
         const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
@@ -120,7 +137,8 @@ PROGRAM_ENTRY {
         const RECT screen = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                              top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
         const HWND window =
-            create_saver_window(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, screen, nullptr);
+            create_saver_window(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, screen, nullptr,
+                                full_screen_name);
         const DisplaySurface surface = attach_rendering_context(window);
         SetForegroundWindow(window);
         ShowCursor(FALSE);
@@ -130,11 +148,11 @@ PROGRAM_ENTRY {
         const HWND parent = window_after(at, true);
         RECT area;
         if (!GetClientRect(parent, &area)) ExitProcess(1);
-        const HWND window = create_saver_window(0, WS_CHILD | WS_VISIBLE, area, parent);
+        const HWND window = create_saver_window(0, WS_CHILD | WS_VISIBLE, area, parent, nullptr);
         run_saver_loop(attach_rendering_context(window), false);
     }
     if (option == 'c') {
-        MessageBoxA(window_after(at, false), "This screen saver has no settings.", "plasma",
+        MessageBoxA(window_after(at, false), "This screen saver has no settings.", SAVER_NAME,
                     MB_OK | MB_ICONINFORMATION);
     }
     ExitProcess(0);

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # A Windows screen saver under Wine on a private 1280x1024 X server, one case
 # per run:
-#   key, click, move  /s covers the screen and agrees with the model, then
+#   key, click, wheel, move
+#                     /s covers the screen and agrees with the model, then
 #                     that input ends it with code 0
+#   second            a second /s while one runs ends at once with code 0,
+#                     and the first goes on drawing until a key ends it
 #   idle              /s keeps drawing and answering messages (WM_NULL from
 #                     another process within 1 s) through 10 s of pointer
 #                     movement inside the 5-pixel threshold
 #   preview, preview: /p HWND and /p:HWND of a 400x300 window of another
 #                     process: a child of the client area's size, ending with
 #                     code 0 when that window is destroyed
-#   configure         /c:HWND and no argument: a message box (owned by HWND
-#                     when given); pressing OK ends with code 0
+#   configure         /c:HWND and no argument: a message box titled with the
+#                     saver's name (owned by HWND when given); pressing OK ends
+#                     with code 0
 #   arguments         /a and unknown options exit 0, malformed handles 1,
 #                     without opening a window
 #
@@ -85,14 +89,32 @@ start_parent() {
 }
 
 case "$case_name" in
-  key|click|move)
+  key|click|wheel|move)
     start_saver /s
     wait_for_picture "" "$started"
     case "$case_name" in
       key) xdotool key a ;;
       click) xdotool click 1 ;;
+      wheel) xdotool click 5 ;;
       move) xdotool mousemove_relative 6 0 ;;
     esac
+    expect_end 0 10
+    ;;
+  second)
+    start_saver /s
+    wait_for_picture "" "$started"
+    first_pid=$saver_pid first_started=$started
+    start_saver /s
+    expect_end 0 20
+    saver_pid=$first_pid
+    kill -0 "$saver_pid" 2>/dev/null || fail "the first saver ended too"
+    # Still drawing, and still ended by a key: the second took nothing from it.
+    import -window root "$x_work/later.png"
+    sleep 1
+    import -window root "$x_work/latest.png"
+    cmp -s "$x_work/later.png" "$x_work/latest.png" && fail "the first saver no longer draws"
+    wait_for_picture "" "$first_started"
+    xdotool key a
     expect_end 0 10
     ;;
   idle)
@@ -130,7 +152,7 @@ case "$case_name" in
       found=""
       for attempt in $(seq 1 50); do
         sleep 0.2
-        found=$(wine "$peer" dismiss "#32770" plasma | tr -d '\r') && break
+        found=$(wine "$peer" dismiss "#32770" "$program" | tr -d '\r') && break
         found=""
       done
       [ -n "$found" ] || fail "no message box for '$option'"

@@ -1,0 +1,28 @@
+// The frame step that the programs' loop and the savers' loops share. Apart
+// from the loop itself, so that a front with a loop of its own carries
+// nothing of the programs' window rectangle or key poll.
+#include "host/effect_quad.h"
+#include "host/gl_entry.h"
+#include "host/host.h"
+
+void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
+                int16_t speed_factor, const RECT& size) {
+    draw_effect_quad(shader, static_cast<GLfloat>(size.right), static_cast<GLfloat>(size.bottom));
+    // The new time reaches the next frame's draw: each frame shows the time of
+    // the one before, and the first frame shows a = 0.
+    advance(clock, speed_factor);
+    shader.glUniform1f(shader.location_a, clock.effect_time);
+    SwapBuffers(surface.device_context);
+}
+
+EffectClock start_frames(const ShaderProgram& shader) {
+    EffectClock clock = {0, 0, 0, 0.0f};
+    start(clock);
+    gl_entry<PFNGLUSEPROGRAMPROC>("glUseProgram")(shader.program);
+    return clock;
+}
+
+void release_shader_program(const ShaderProgram& shader) {
+    gl_entry<PFNGLDELETESHADERPROC>("glDeleteShader")(shader.fragment_shader);
+    gl_entry<PFNGLDELETEPROGRAMPROC>("glDeleteProgram")(shader.program);
+}
