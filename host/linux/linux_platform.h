@@ -1,10 +1,10 @@
 #pragma once
 
 // A Linux desktop runs either a Wayland compositor or an X server. Which one
-// the programs talk to is chosen once, on the first Win32 call, and every
-// Win32 name then calls through this record: the layer's one table of
-// functions. Each system's operations keep their own state in one record of
-// that system (WaylandSession, X11Session).
+// the programs talk to is chosen once, on the first Win32 call (see
+// platform_choice.h), and every Win32 name then calls through this record:
+// the layer's one table of functions. Each system's operations keep their
+// state in one record of that system (WaylandSession, X11Session).
 #include <stdint.h>
 
 #include "host/linux/win32_api.h"
@@ -30,17 +30,3 @@ struct LinuxPlatform {
     PROC (*proc_address)(LPCSTR name);
     BOOL (*swap_buffers)(HDC device_context);
 };
-
-extern const LinuxPlatform x11_platform;
-extern const LinuxPlatform wayland_platform;
-
-// The system chosen at the first call: PLASMA_PLATFORM=wayland or =x11 forces
-// one; otherwise Wayland when a compositor with xdg-shell is reachable, else
-// X11.
-const LinuxPlatform& linux_platform();
-
-// A start-up step of the chosen system could not be done. Over X11, or over
-// a Wayland that was forced, the process ends with the message and exit
-// code 1; an automatic choice of Wayland starts the program again over X11
-// instead, since nothing has been shown yet.
-[[noreturn]] void platform_start_up_failure(const char* what_is_missing);

@@ -1,17 +1,28 @@
+#include "host/linux/platform_choice.h"
+
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "host/linux/failure_exit.h"
-#include "host/linux/linux_platform.h"
+#include "host/linux/start_up_failure.h"
+#include "host/linux/wayland_platform.h"
 #include "host/linux/wayland_session.h"
+#include "host/linux/x11_platform.h"
 
 namespace {
 
 constexpr const char* choice_variable = "PLASMA_PLATFORM";
 
-bool chosen_automatically = false;
+// The programs take no arguments, and nothing has been shown or changed
+// yet: starting over from the beginning with X11 forced leaves no trace of
+// the attempt.
+void start_over_with_x11() {
+    setenv(choice_variable, "x11", 1);
+    char* const arguments[] = {program_invocation_name, nullptr};
+    execv("/proc/self/exe", arguments);
+}
 
 const LinuxPlatform& choose() {
     const char* forced = getenv(choice_variable);
@@ -22,8 +33,9 @@ const LinuxPlatform& choose() {
         return wayland_platform;
     }
     if (forced && *forced) exit_with_failure("PLASMA_PLATFORM must be wayland or x11");
-    chosen_automatically = true;
-    return wayland_connect() ? wayland_platform : x11_platform;
+    if (!wayland_connect()) return x11_platform;
+    start_over_on_start_up_failure(start_over_with_x11);
+    return wayland_platform;
 }
 
 }  // namespace
@@ -31,16 +43,4 @@ const LinuxPlatform& choose() {
 const LinuxPlatform& linux_platform() {
     static const LinuxPlatform& chosen = choose();
     return chosen;
-}
-
-void platform_start_up_failure(const char* what_is_missing) {
-    if (&linux_platform() == &wayland_platform && chosen_automatically) {
-        // The program takes no arguments, and nothing has been shown or
-        // changed yet: starting over from the beginning with X11 forced
-        // leaves no trace of the attempt.
-        setenv(choice_variable, "x11", 1);
-        char* const arguments[] = {program_invocation_name, nullptr};
-        execv("/proc/self/exe", arguments);
-    }
-    exit_with_failure(what_is_missing);
 }

@@ -1,6 +1,6 @@
 // The Win32 names over Wayland, xdg-shell and EGL. The session has one
 // window, so a window handle and its device context both stand for it.
-#include "host/linux/linux_platform.h"
+#include "host/linux/wayland_platform.h"
 #include "host/linux/wayland_cursor.h"
 #include "host/linux/wayland_keyboard.h"
 #include "host/linux/wayland_session.h"

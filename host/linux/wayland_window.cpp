@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <stdint.h>
 
-#include "host/linux/linux_platform.h"
+#include "host/linux/start_up_failure.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool configured(const WaylandSession& session) { return session.window.configure
 
 WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int width,
                                      int height) {
-    if (session.outputs.empty()) platform_start_up_failure("the Wayland compositor has no output");
+    if (session.outputs.empty()) start_up_failure("the Wayland compositor has no output");
     const WaylandOutput& output = session.outputs.front();
     const bool maximised = style & WS_MAXIMIZE;
 
@@ -54,7 +54,7 @@ WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int w
     wl_surface_commit(window.surface);
 
     if (!wayland_dispatch_until(configured, 10.0))
-        platform_start_up_failure("the Wayland compositor did not configure the window");
+        start_up_failure("the Wayland compositor did not configure the window");
 
     // A size of 0 leaves it to the client: the output's, or the normal one.
     const int32_t scale = output.scale;

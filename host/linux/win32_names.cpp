@@ -2,7 +2,7 @@
 // chosen at start-up.
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "host/linux/linux_platform.h"
+#include "host/linux/platform_choice.h"
 #include "host/linux/win32_api.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The Win32 names over Xlib and GLX.
 #include "host/linux/glx_context.h"
-#include "host/linux/linux_platform.h"
+#include "host/linux/x11_platform.h"
 #include "host/linux/x11_cursor.h"
 #include "host/linux/x11_keyboard.h"
 #include "host/linux/x11_session.h"
