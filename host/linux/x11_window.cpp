@@ -7,6 +7,9 @@
 // touched.
 #include "host/linux/x11_window.h"
 
+#include <time.h>
+
+#include "host/linux/monotonic_clock.h"
 #include "host/linux/x11_window_manager.h"
 
 namespace {
@@ -33,6 +36,20 @@ WindowGeometry geometry_of(Display* display, Window window) {
     XGetGeometry(display, window, &geometry.root, &x, &y, &geometry.width, &geometry.height,
                  &border, &depth);
     return geometry;
+}
+
+bool same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Up to 2 s for the window manager to give the window the wanted rectangle.
+// Whatever the window has then is what it keeps.
+void wait_for_placement(Display* display, Window window, const RECT& wanted) {
+    const double give_up = monotonic_seconds() + 2.0;
+    while (!same(x11_window_rect(display, window), wanted) && monotonic_seconds() < give_up) {
+        const timespec pause = {0, 5000000};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 }  // namespace
@@ -72,8 +89,10 @@ X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int wi
     XSelectInput(display, window, NoEventMask);
 
     X11Window* created = x11_window_given(display, window);
-    if (managed && maximised && (style & WS_VISIBLE))
-        x11_wait_for_full_screen(display, window, whole_screen(display));
+    if (managed && maximised && (style & WS_VISIBLE)) {
+        x11_ask_for_full_screen(display, window);
+        wait_for_placement(display, window, whole_screen(display));
+    }
     return created;
 }
 
