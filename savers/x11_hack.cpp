@@ -14,6 +14,8 @@
 #include "effects/catalogue.h"
 #include "host/host.h"
 #include "host/linux/monotonic_clock.h"
+#include "host/linux/platform_choice.h"
+#include "host/linux/x11_platform.h"
 #include "host/linux/x11_session.h"
 #include "host/linux/x11_window.h"
 
@@ -159,8 +161,9 @@ void show_fps(Display* display, Window window, FpsCounter& counter) {
 int main(int argc, char** argv) {
     const char* effect_name = std::strchr(SAVER_NAME, '-') + 1;
     const HackOptions options = parse_options(argc, argv, effect_name);
-    // A hack is an X11 program: the daemon hands it X windows.
-    setenv("PLASMA_PLATFORM", "x11", 1);
+    // A hack is an X11 program: the daemon hands it X windows. It reads no
+    // input: the daemon watches the user.
+    choose_linux_platform(x11_platform, InputSubscription{false, false});
     struct sigaction stop = {};
     stop.sa_handler = request_stop;
     sigaction(SIGTERM, &stop, nullptr);
