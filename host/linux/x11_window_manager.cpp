@@ -71,6 +71,17 @@ void x11_ask_for_frameless(Display* display, Window window, bool full_screen) {
     XStoreName(display, window, name);
 }
 
+void x11_ask_for_close_requests(Display* display, Window window) {
+    Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &delete_window, 1);
+}
+
+bool x11_is_close_request(Display* display, const XClientMessageEvent& message) {
+    return message.message_type == XInternAtom(display, "WM_PROTOCOLS", False) &&
+           message.format == 32 &&
+           static_cast<Atom>(message.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False);
+}
+
 void x11_ask_for_full_screen(Display* display, Window window) {
     XEvent request = {};
     request.xclient.type = ClientMessage;
