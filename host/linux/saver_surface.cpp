@@ -8,9 +8,12 @@
 
 namespace {
 
+// The daemon, or whoever else started the saver, watches the user.
+constexpr InputSubscription no_input = {false, false};
+
 Display* connected_display() {
     static Display* const display = [] {
-        choose_linux_platform(x11_platform, InputSubscription{false, false});
+        choose_linux_platform(x11_platform, no_input);
         return x11_session().display;
     }();
     return display;
@@ -41,7 +44,10 @@ SaverSurface saver_surface_in_own_x11_window(const char* title) {
     return followed(window);
 }
 
-void saver_pump_events() { linux_platform().pump_events(); }
+void saver_pump_events() {
+    connected_display();
+    linux_platform().pump_events();
+}
 
 RECT saver_surface_size(const SaverSurface& surface) { return x11_window_of(surface.window)->size; }
 

@@ -1,5 +1,5 @@
-// A window handle and its device context both stand for the window: it has
-// one.
+// A window handle and its device context both point at the WaylandWindow: a
+// window has one device context, the EGL window in its surface.
 #include "host/linux/wayland_platform.h"
 
 #include "host/linux/wayland_globals.h"
