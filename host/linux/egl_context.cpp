@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/linux/gl_requirements.h"
-#include "host/linux/linux_platform.h"
+#include "host/linux/start_up_failure.h"
 #include "host/linux/pixel_format_distance.h"
 
 namespace {
@@ -51,9 +51,9 @@ std::vector<EGLConfig> all_formats(EGLDisplay display) {
 EGLDisplay egl_display_of(EGLenum platform, void* native_display) {
     EGLDisplay display = eglGetPlatformDisplay(platform, native_display, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        platform_start_up_failure("cannot initialise EGL on the display");
+        start_up_failure("cannot initialise EGL on the display");
     // Desktop OpenGL, not OpenGL ES: the host draws in immediate mode.
-    if (!eglBindAPI(EGL_OPENGL_API)) platform_start_up_failure("EGL offers no desktop OpenGL");
+    if (!eglBindAPI(EGL_OPENGL_API)) start_up_failure("EGL offers no desktop OpenGL");
     return display;
 }
 
@@ -78,25 +78,25 @@ bool egl_set_format(EglDeviceContext& device_context, int format) {
     device_context.surface = eglCreateWindowSurface(device_context.display, device_context.format,
                                                     device_context.window, nullptr);
     if (device_context.surface == EGL_NO_SURFACE)
-        platform_start_up_failure("cannot make an EGL surface for the window");
+        start_up_failure("cannot make an EGL surface for the window");
     return true;
 }
 
 EGLContext egl_create_context(const EglDeviceContext& device_context) {
     if (!device_context.format)
-        platform_start_up_failure("no double-buffered RGBA OpenGL format for the display");
+        start_up_failure("no double-buffered RGBA OpenGL format for the display");
     // No version asked for: the newest compatibility context there is,
     // where immediate mode and fixed-function vertices still work.
     EGLContext context =
         eglCreateContext(device_context.display, device_context.format, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT) platform_start_up_failure("cannot create an OpenGL context");
+    if (context == EGL_NO_CONTEXT) start_up_failure("cannot create an OpenGL context");
     return context;
 }
 
 void egl_make_current(const EglDeviceContext& device_context, EGLContext context) {
     if (!eglMakeCurrent(device_context.display, device_context.surface, device_context.surface,
                         context))
-        platform_start_up_failure("cannot make the OpenGL context current");
+        start_up_failure("cannot make the OpenGL context current");
     eglSwapInterval(device_context.display, 1);
-    require_gl_versions(platform_start_up_failure);
+    require_gl_versions();
 }

@@ -3,7 +3,7 @@
 // Pixel formats and desktop OpenGL contexts over EGL for a native window.
 // The formats are the display's window-capable OpenGL configurations,
 // numbered from 1 in EGL's order. A step that cannot be done is a start-up
-// failure of the platform.
+// failure (start_up_failure.h).
 #include <EGL/egl.h>
 
 #include "host/linux/win32_api.h"

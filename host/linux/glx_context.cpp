@@ -1,6 +1,6 @@
 #include "host/linux/glx_context.h"
 
-#include "host/linux/failure_exit.h"
+#include "host/linux/start_up_failure.h"
 #include "host/linux/gl_requirements.h"
 #include "host/linux/pixel_format_distance.h"
 
@@ -37,7 +37,7 @@ bool can_serve(Display* display, GLXFBConfig config, const X11DeviceContext& dev
 GLXFBConfig* all_formats(Display* display, int* count) {
     int error_base, event_base;
     if (!glXQueryExtension(display, &error_base, &event_base))
-        exit_with_failure("the X display has no OpenGL support (GLX)");
+        start_up_failure("the X display has no OpenGL support (GLX)");
     return glXGetFBConfigs(display, DefaultScreen(display), count);
 }
 
@@ -70,15 +70,15 @@ bool glx_set_format(X11DeviceContext& device_context, int format) {
 
 GLXContext glx_create_context(const X11DeviceContext& device_context) {
     if (!device_context.format)
-        exit_with_failure("no double-buffered RGBA OpenGL format for the screen");
+        start_up_failure("no double-buffered RGBA OpenGL format for the screen");
     GLXContext context = glXCreateNewContext(device_context.display, device_context.format,
                                              GLX_RGBA_TYPE, nullptr, True);
-    if (!context) exit_with_failure("cannot create an OpenGL context");
+    if (!context) start_up_failure("cannot create an OpenGL context");
     return context;
 }
 
 void glx_make_current(const X11DeviceContext& device_context, GLXContext context) {
     if (!glXMakeCurrent(device_context.display, device_context.drawable, context))
-        exit_with_failure("cannot make the OpenGL context current");
-    require_gl_versions(exit_with_failure);
+        start_up_failure("cannot make the OpenGL context current");
+    require_gl_versions();
 }

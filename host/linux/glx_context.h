@@ -4,7 +4,7 @@
 // context: one the layer made or one another program handed over. A device
 // context's formats are the GLX frame-buffer configurations that can draw
 // into its window's visual, numbered from 1 in the server's order. A step
-// that cannot be done ends start-up with a message and exit code 1.
+// that cannot be done is a start-up failure (start_up_failure.h).
 #include <GL/glx.h>
 
 #include "host/linux/x11_handles.h"

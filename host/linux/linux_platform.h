@@ -1,27 +1,32 @@
 #pragma once
 
 // A Linux desktop runs either a Wayland compositor or an X server. Which one
-// the programs talk to is chosen once, on the first Win32 call, and every
-// Win32 name then calls through this record: the layer's one table of
-// functions. Each system's operations keep their own state in one record of
-// that system (WaylandSession, X11Session).
+// the programs talk to is chosen once, at the first Win32 call or by a front
+// before it (see platform_choice.h), and every Win32 name then calls through
+// this record: the layer's one table of functions. Each system keeps its
+// state in one session record (X11Session, WaylandSession).
 #include <stdint.h>
 
+#include "host/linux/user_input.h"
 #include "host/linux/win32_api.h"
 
-// A key as the key poll sees it: down now, and pressed since the last poll.
-struct KeyState {
-    bool down;
-    bool pressed;
-};
-
 struct LinuxPlatform {
+    // Opens the display or the compositor and subscribes to the input asked
+    // for, and nothing more. False when the system cannot be reached; no
+    // other entry may be called then.
+    bool (*connect)(InputSubscription input);
+    // The failure line of a start-up that found no system to connect to.
+    const char* unreachable;
+    // Handles whatever the system has sent, without waiting for more: input,
+    // the windows' news, the compositor's pings.
+    void (*pump_events)();
+
     HWND (*create_window)(DWORD style, int x, int y, int width, int height);
     HDC (*device_context_of)(HWND window);
     BOOL (*window_rect)(HWND window, RECT* rect);
     void (*hide_cursor)(bool hidden);
-    // X11 and xkbcommon give keysyms the same values, so either system
-    // takes the keysym the key poll asks for.
+    // From the events pumped so far. X11 and xkbcommon give keysyms the same
+    // values, so either system takes the keysym the key poll asks for.
     KeyState (*key_state)(uint32_t keysym);
     int (*choose_pixel_format)(HDC device_context, const PIXELFORMATDESCRIPTOR& request);
     BOOL (*set_pixel_format)(HDC device_context, int format);
@@ -30,17 +35,3 @@ struct LinuxPlatform {
     PROC (*proc_address)(LPCSTR name);
     BOOL (*swap_buffers)(HDC device_context);
 };
-
-extern const LinuxPlatform x11_platform;
-extern const LinuxPlatform wayland_platform;
-
-// The system chosen at the first call: PLASMA_PLATFORM=wayland or =x11 forces
-// one; otherwise Wayland when a compositor with xdg-shell is reachable, else
-// X11.
-const LinuxPlatform& linux_platform();
-
-// A start-up step of the chosen system could not be done. Over X11, or over
-// a Wayland that was forced, the process ends with the message and exit
-// code 1; an automatic choice of Wayland starts the program again over X11
-// instead, since nothing has been shown yet.
-[[noreturn]] void platform_start_up_failure(const char* what_is_missing);

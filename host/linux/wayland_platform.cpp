@@ -1,14 +1,33 @@
-// The Win32 names over Wayland, xdg-shell and EGL. The session has one
-// window, so a window handle and its device context both stand for it.
-#include "host/linux/linux_platform.h"
-#include "host/linux/wayland_cursor.h"
-#include "host/linux/wayland_keyboard.h"
+// A window handle and its device context both point at the WaylandWindow: a
+// window has one device context, the EGL window in its surface.
+#include "host/linux/wayland_platform.h"
+
+#include "host/linux/wayland_globals.h"
 #include "host/linux/wayland_session.h"
 #include "host/linux/wayland_window.h"
 
+// After EGL's own header, which it needs.
 #include <EGL/eglext.h>
 
 namespace {
+
+// The window the programs made, whose closing the key poll reports.
+WaylandWindow* program_window = nullptr;
+
+bool connect(InputSubscription input) {
+    WaylandSession& session = wayland_session();
+    if (!wayland_connect(session)) return false;
+    wayland_watch_seat(session.seat, input);
+    // What the bound globals say about themselves: the outputs' modes and
+    // scales, the seat's devices.
+    if (!wayland_round_trip(session)) {
+        wayland_disconnect(session);
+        return false;
+    }
+    return true;
+}
+
+void pump_events() { wayland_dispatch_pending(); }
 
 WaylandWindow& window_of(HWND window) { return *reinterpret_cast<WaylandWindow*>(window); }
 WaylandWindow& window_of(HDC device_context) {
@@ -25,6 +44,7 @@ HWND create_window(DWORD style, int, int, int width, int height) {
                                              window.pixel_height);
     window.device_context = {display, reinterpret_cast<EGLNativeWindowType>(window.egl_window),
                              nullptr, EGL_NO_SURFACE};
+    program_window = &window;
     return reinterpret_cast<HWND>(&window);
 }
 
@@ -36,14 +56,17 @@ BOOL window_rect(HWND handle, RECT* rect) {
     return TRUE;
 }
 
-void hide_cursor(bool hidden) { wayland_hide_cursor(wayland_session(), hidden); }
+void hide_cursor(bool hidden) {
+    WaylandSession& session = wayland_session();
+    wayland_hide_cursor(session.seat.pointer, session.display, hidden);
+}
 
 KeyState key_state(uint32_t keysym) {
-    WaylandSession& session = wayland_session();
-    KeyState key = wayland_key_state(session, keysym);
+    KeyState key = wayland_key_state(wayland_session().seat.keyboard, keysym);
     // The compositor asking the window to close is the user's way out, as
     // Escape is.
-    if (keysym == XKB_KEY_Escape && session.window.close_requested) key.pressed = true;
+    if (keysym == XKB_KEY_Escape && program_window && program_window->close_requested)
+        key.pressed = true;
     return key;
 }
 
@@ -75,18 +98,25 @@ BOOL swap_buffers(HDC device_context) {
     return TRUE;
 }
 
+constexpr LinuxPlatform record() {
+    LinuxPlatform platform = {};
+    platform.connect = connect;
+    platform.unreachable = "no Wayland compositor with xdg-shell to connect to";
+    platform.pump_events = pump_events;
+    platform.create_window = create_window;
+    platform.device_context_of = device_context_of;
+    platform.window_rect = window_rect;
+    platform.hide_cursor = hide_cursor;
+    platform.key_state = key_state;
+    platform.choose_pixel_format = choose_pixel_format;
+    platform.set_pixel_format = set_pixel_format;
+    platform.create_context = create_context;
+    platform.make_current = make_current;
+    platform.proc_address = proc_address;
+    platform.swap_buffers = swap_buffers;
+    return platform;
+}
+
 }  // namespace
 
-const LinuxPlatform wayland_platform = {
-    create_window,
-    device_context_of,
-    window_rect,
-    hide_cursor,
-    key_state,
-    choose_pixel_format,
-    set_pixel_format,
-    create_context,
-    make_current,
-    proc_address,
-    swap_buffers,
-};
+const LinuxPlatform wayland_platform = record();

@@ -1,16 +1,15 @@
 #pragma once
 
-// The process's one connection to a Wayland compositor and every piece of
-// state the layer keeps with it: the globals it uses, the keyboard, the
-// pointer and the one window.
+// The process's one connection to a Wayland compositor and the state the
+// layer keeps with it: the globals it uses and the seat's devices. Windows
+// keep their own state (wayland_window.h). Events are read here and handed
+// to the listeners each piece attached to its own objects.
 #include <wayland-client.h>
-#include <wayland-egl.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <deque>
-#include <set>
+#include <functional>
 
-#include "host/linux/egl_context.h"
+#include "host/linux/wayland_seat.h"
 #include "xdg-shell-client-protocol.h"
 
 struct WaylandOutput {
@@ -20,46 +19,23 @@ struct WaylandOutput {
     int32_t refresh_millihertz;
 };
 
-struct WaylandWindow {
-    wl_surface* surface;
-    xdg_surface* shell_surface;
-    xdg_toplevel* toplevel;
-    bool configured;
-    bool close_requested;
-    int32_t configured_width, configured_height;  // surface coordinates; 0 is "choose"
-    int32_t pixel_width, pixel_height;
-    wl_egl_window* egl_window;
-    EglDeviceContext device_context;
-};
-
 struct WaylandSession {
-    wl_display* display;
+    wl_display* display;  // null until connected
     wl_registry* registry;
     wl_compositor* compositor;
     xdg_wm_base* shell;
-    wl_seat* seat;
     std::deque<WaylandOutput> outputs;  // listeners hold their addresses
-
-    wl_keyboard* keyboard;
-    xkb_context* xkb;
-    xkb_keymap* keymap;
-    xkb_state* keyboard_state;
-    std::set<uint32_t> keys_down;           // key codes, as xkbcommon numbers them
-    std::set<uint32_t> pressed_since_poll;  // keysyms
-
-    wl_pointer* pointer;
-    uint32_t pointer_enter_serial;
-    bool pointer_over_window;
-    bool cursor_hidden;
-
-    WaylandWindow window;
+    WaylandSeat seat;
 };
 
 WaylandSession& wayland_session();
 
-// Connects to the compositor of WAYLAND_DISPLAY, or the default one, and
-// learns its globals. False when there is none, or it offers no xdg-shell.
-bool wayland_connect();
+// Sends what is queued and handles everything the compositor has answered.
+// False when the connection fails.
+bool wayland_round_trip(WaylandSession& session);
+
+// Closes the connection and forgets everything learnt through it.
+void wayland_disconnect(WaylandSession& session);
 
 // Reads and handles whatever the compositor has sent, without blocking. A
 // lost connection ends the process with a message and exit code 1.
@@ -67,7 +43,7 @@ void wayland_dispatch_pending();
 
 // Handles the compositor's events until done() holds, for up to the given
 // seconds; false if it did not come to hold in time.
-bool wayland_dispatch_until(bool (*done)(const WaylandSession&), double seconds);
+bool wayland_dispatch_until(const std::function<bool()>& done, double seconds);
 
 // Ends the process with a message and exit code 1, telling a lost
 // connection from other failures.

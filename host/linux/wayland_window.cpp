@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <stdint.h>
 
-#include "host/linux/linux_platform.h"
+#include "host/linux/start_up_failure.h"
 
 namespace {
 
@@ -23,17 +23,16 @@ void on_toplevel_close(void* data, xdg_toplevel*) {
 }
 const xdg_toplevel_listener toplevel_listener = {on_toplevel_configure, on_toplevel_close};
 
-bool configured(const WaylandSession& session) { return session.window.configured; }
-
 }  // namespace
 
 WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int width,
                                      int height) {
-    if (session.outputs.empty()) platform_start_up_failure("the Wayland compositor has no output");
+    if (session.outputs.empty()) start_up_failure("the Wayland compositor has no output");
     const WaylandOutput& output = session.outputs.front();
     const bool maximised = style & WS_MAXIMIZE;
 
-    WaylandWindow& window = session.window;
+    // Kept for as long as the process runs, as the surface is.
+    WaylandWindow& window = *new WaylandWindow{};
     window.surface = wl_compositor_create_surface(session.compositor);
     window.shell_surface = xdg_wm_base_get_xdg_surface(session.shell, window.surface);
     xdg_surface_add_listener(window.shell_surface, &shell_surface_listener, &window);
@@ -53,8 +52,8 @@ WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int w
     wl_surface_set_buffer_scale(window.surface, output.scale);
     wl_surface_commit(window.surface);
 
-    if (!wayland_dispatch_until(configured, 10.0))
-        platform_start_up_failure("the Wayland compositor did not configure the window");
+    if (!wayland_dispatch_until([&window] { return window.configured; }, 10.0))
+        start_up_failure("the Wayland compositor did not configure the window");
 
     // A size of 0 leaves it to the client: the output's, or the normal one.
     const int32_t scale = output.scale;

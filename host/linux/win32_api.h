@@ -2,8 +2,8 @@
 
 // The part of the Win32, WGL and GDI interface that the host calls, with the
 // same names, types and values, so that the host source is the same on every
-// system. The layer under host/linux implements it over Xlib and GLX; the
-// tests implement it again as a recorder.
+// system. The layer under host/linux implements it over Xlib and GLX or
+// Wayland and EGL; the tests implement it again as a recorder.
 
 #include <stdint.h>
 

@@ -1,8 +1,10 @@
 // The Win32, WGL and GDI names the host calls, over the windowing system
-// chosen at start-up.
+// chosen at start-up. The host has no event loop: what the system sends is
+// handled at the key poll and after each swap, the two calls every frame
+// makes.
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "host/linux/linux_platform.h"
+#include "host/linux/platform_choice.h"
 #include "host/linux/win32_api.h"
 
 namespace {
@@ -38,7 +40,9 @@ int ShowCursor(BOOL show) {
 SHORT GetAsyncKeyState(int virtual_key) {
     const uint32_t keysym = keysym_of(virtual_key);
     if (keysym == XKB_KEY_NoSymbol) return 0;
-    const KeyState key = linux_platform().key_state(keysym);
+    const LinuxPlatform& platform = linux_platform();
+    platform.pump_events();
+    const KeyState key = platform.key_state(keysym);
     // The top bit says the key is down now, the low bit that it was pressed
     // since the previous poll.
     return static_cast<SHORT>((key.down ? 0x8000 : 0) | (key.pressed ? 1 : 0));
@@ -62,4 +66,9 @@ BOOL wglMakeCurrent(HDC device_context, HGLRC context) {
 
 PROC wglGetProcAddress(LPCSTR name) { return linux_platform().proc_address(name); }
 
-BOOL SwapBuffers(HDC device_context) { return linux_platform().swap_buffers(device_context); }
+BOOL SwapBuffers(HDC device_context) {
+    const LinuxPlatform& platform = linux_platform();
+    const BOOL swapped = platform.swap_buffers(device_context);
+    platform.pump_events();
+    return swapped;
+}

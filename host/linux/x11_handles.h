@@ -18,6 +18,9 @@ struct X11DeviceContext {
 struct X11Window {
     Window window;
     X11DeviceContext device_context;
+    // As the server last told, once the window is followed (x11_window.h).
+    RECT size;  // left and top 0
+    bool close_requested;
 };
 
 inline X11Window* x11_window_of(HWND window) { return reinterpret_cast<X11Window*>(window); }

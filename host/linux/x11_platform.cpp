@@ -1,12 +1,27 @@
-// The Win32 names over Xlib and GLX.
+#include "host/linux/x11_platform.h"
+
 #include "host/linux/glx_context.h"
-#include "host/linux/linux_platform.h"
 #include "host/linux/x11_cursor.h"
 #include "host/linux/x11_keyboard.h"
 #include "host/linux/x11_session.h"
 #include "host/linux/x11_window.h"
 
 namespace {
+
+bool connect(InputSubscription input) {
+    X11Session& session = x11_session();
+    if (!x11_open_display(session)) return false;
+    // Raw key events only: the pointer needs no events to hide the cursor.
+    if (input.keys) {
+        x11_watch_key_presses(session.display, session.keyboard);
+        session.listeners.push_back([&session](XEvent& event) {
+            x11_take_key_event(session.display, session.keyboard, event);
+        });
+    }
+    return true;
+}
+
+void pump_events() { x11_dispatch_pending(x11_session()); }
 
 HWND create_window(DWORD style, int x, int y, int width, int height) {
     return handle_of(x11_create_window(x11_session().display, style, x, y, width, height));
@@ -22,7 +37,10 @@ BOOL window_rect(HWND window, RECT* rect) {
 
 void hide_cursor(bool hidden) { x11_hide_cursor(x11_session().display, hidden); }
 
-KeyState key_state(uint32_t keysym) { return x11_key_state(x11_session(), keysym); }
+KeyState key_state(uint32_t keysym) {
+    X11Session& session = x11_session();
+    return x11_key_state(session.display, session.keyboard, keysym);
+}
 
 int choose_pixel_format(HDC device_context, const PIXELFORMATDESCRIPTOR& request) {
     return glx_choose_format(*x11_device_context_of(device_context), request);
@@ -51,18 +69,25 @@ BOOL swap_buffers(HDC device_context) {
     return TRUE;
 }
 
+constexpr LinuxPlatform record() {
+    LinuxPlatform platform = {};
+    platform.connect = connect;
+    platform.unreachable = "cannot open X display";
+    platform.pump_events = pump_events;
+    platform.create_window = create_window;
+    platform.device_context_of = device_context_of;
+    platform.window_rect = window_rect;
+    platform.hide_cursor = hide_cursor;
+    platform.key_state = key_state;
+    platform.choose_pixel_format = choose_pixel_format;
+    platform.set_pixel_format = set_pixel_format;
+    platform.create_context = create_context;
+    platform.make_current = make_current;
+    platform.proc_address = proc_address;
+    platform.swap_buffers = swap_buffers;
+    return platform;
+}
+
 }  // namespace
 
-const LinuxPlatform x11_platform = {
-    create_window,
-    device_context_of,
-    window_rect,
-    hide_cursor,
-    key_state,
-    choose_pixel_format,
-    set_pixel_format,
-    create_context,
-    make_current,
-    proc_address,
-    swap_buffers,
-};
+const LinuxPlatform x11_platform = record();

@@ -1,21 +1,19 @@
 #include "host/linux/x11_session.h"
 
-#include "host/linux/failure_exit.h"
-#include "host/linux/x11_keyboard.h"
-
-namespace {
-
-X11Session open_session() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) exit_with_failure("cannot open X display");
-    X11Session session{display, -1, {}};
-    x11_watch_key_presses(session);
+X11Session& x11_session() {
+    static X11Session session = {};
     return session;
 }
 
-}  // namespace
+bool x11_open_display(X11Session& session) {
+    session.display = XOpenDisplay(nullptr);
+    return session.display != nullptr;
+}
 
-X11Session& x11_session() {
-    static X11Session session = open_session();
-    return session;
+void x11_dispatch_pending(X11Session& session) {
+    while (XPending(session.display) > 0) {
+        XEvent event;
+        XNextEvent(session.display, &event);
+        for (const auto& listener : session.listeners) listener(event);
+    }
 }

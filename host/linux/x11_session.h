@@ -1,16 +1,26 @@
 #pragma once
 
+// The process's one connection to the X server and the state the layer keeps
+// with it. The server's events are read in one place, the pump, and handed
+// to whoever listens for them.
 #include <X11/Xlib.h>
 
-#include <bitset>
+#include <functional>
+#include <vector>
 
-// The process's one connection to the X server and the state the layer keeps
-// with it. Opened on first use; without a display there is nothing to draw
-// on, so start-up ends there with a message and exit code 1.
+#include "host/linux/x11_keyboard.h"
+
 struct X11Session {
-    Display* display;
-    int input_extension_opcode;          // -1 when the server has no X input 2
-    std::bitset<256> pressed_since_poll;  // by key code, from raw key events
+    Display* display;  // null until the display is open
+    X11Keyboard keyboard;
+    // Each is given every event the pump reads, and takes what is its own.
+    std::vector<std::function<void(XEvent&)>> listeners;
 };
 
 X11Session& x11_session();
+
+// Opens the display DISPLAY names. False when there is none.
+bool x11_open_display(X11Session& session);
+
+// Hands every event that has arrived to each listener. Never blocks.
+void x11_dispatch_pending(X11Session& session);

@@ -7,6 +7,9 @@
 // touched.
 #include "host/linux/x11_window.h"
 
+#include <time.h>
+
+#include "host/linux/monotonic_clock.h"
 #include "host/linux/x11_window_manager.h"
 
 namespace {
@@ -33,6 +36,20 @@ WindowGeometry geometry_of(Display* display, Window window) {
     XGetGeometry(display, window, &geometry.root, &x, &y, &geometry.width, &geometry.height,
                  &border, &depth);
     return geometry;
+}
+
+bool same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Up to 2 s for the window manager to give the window the wanted rectangle.
+// Whatever the window has then is what it keeps.
+void wait_for_placement(Display* display, Window window, const RECT& wanted) {
+    const double give_up = monotonic_seconds() + 2.0;
+    while (!same(x11_window_rect(display, window), wanted) && monotonic_seconds() < give_up) {
+        const timespec pause = {0, 5000000};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 }  // namespace
@@ -68,12 +85,14 @@ X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int wi
         Window target = window;
         XIfEvent(display, &mapped, is_map_notify_of, reinterpret_cast<XPointer>(&target));
     }
-    // No further window events are wanted: nothing ever reads them.
+    // No further window events are wanted unless the window is followed.
     XSelectInput(display, window, NoEventMask);
 
     X11Window* created = x11_window_given(display, window);
-    if (managed && maximised && (style & WS_VISIBLE))
-        x11_wait_for_full_screen(display, window, whole_screen(display));
+    if (managed && maximised && (style & WS_VISIBLE)) {
+        x11_ask_for_full_screen(display, window);
+        wait_for_placement(display, window, whole_screen(display));
+    }
     return created;
 }
 
@@ -81,12 +100,26 @@ X11Window* x11_window_given(Display* display, Window window) {
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     return new X11Window{window,
-                         {display, window, XVisualIDFromVisual(attributes.visual), nullptr}};
+                         {display, window, XVisualIDFromVisual(attributes.visual), nullptr},
+                         {0, 0, attributes.width, attributes.height},
+                         false};
 }
 
-RECT x11_window_size(Display* display, Window window) {
-    const WindowGeometry geometry = geometry_of(display, window);
-    return {0, 0, static_cast<LONG>(geometry.width), static_cast<LONG>(geometry.height)};
+void x11_follow_window(X11Window& window) {
+    Display* display = window.device_context.display;
+    // Another client's selection on the window is its own; this one adds
+    // this client's. The size is read after it, so that no change is missed.
+    XSelectInput(display, window.window, StructureNotifyMask);
+    const WindowGeometry geometry = geometry_of(display, window.window);
+    window.size = {0, 0, static_cast<LONG>(geometry.width), static_cast<LONG>(geometry.height)};
+}
+
+void x11_take_window_event(X11Window& window, const XEvent& event) {
+    if (event.type == ConfigureNotify && event.xconfigure.window == window.window)
+        window.size = {0, 0, event.xconfigure.width, event.xconfigure.height};
+    else if (event.type == ClientMessage && event.xclient.window == window.window &&
+             x11_is_close_request(window.device_context.display, event.xclient))
+        window.close_requested = true;
 }
 
 RECT x11_window_rect(Display* display, Window window) {

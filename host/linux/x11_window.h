@@ -10,8 +10,11 @@ X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int wi
 // its own visual; no window of its own is made.
 X11Window* x11_window_given(Display* display, Window window);
 
-// A window's size, as a rectangle whose left and top are 0.
-RECT x11_window_size(Display* display, Window window);
+// Starts following the window's size, and the window manager's requests to
+// close it, from the server's events, which x11_take_window_event takes: no
+// round trip per frame to learn the size.
+void x11_follow_window(X11Window& window);
+void x11_take_window_event(X11Window& window, const XEvent& event);
 
 // A window's rectangle in screen coordinates, wherever a window manager's
 // frame has put it.

@@ -5,10 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <errno.h>
-#include <time.h>
-
-#include "host/linux/x11_window.h"
-#include "host/linux/monotonic_clock.h"
 
 namespace {
 
@@ -30,10 +26,6 @@ Window window_named_by(Display* display, Window holder, Atom property) {
 // The motif hints' layout: flags, functions, decorations, input mode, status.
 constexpr unsigned long motif_decorations_flag = 1ul << 1;
 constexpr int motif_hint_count = 5;
-
-bool same(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 }  // namespace
 
@@ -79,10 +71,18 @@ void x11_ask_for_frameless(Display* display, Window window, bool full_screen) {
     XStoreName(display, window, name);
 }
 
-void x11_wait_for_full_screen(Display* display, Window window, const RECT& wanted) {
-    // The state asked for before mapping is not always read in time: some
-    // managers map the window as it is and leave it there. Asking again now
-    // that it is mapped is the request every manager handles.
+void x11_ask_for_close_requests(Display* display, Window window) {
+    Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &delete_window, 1);
+}
+
+bool x11_is_close_request(Display* display, const XClientMessageEvent& message) {
+    return message.message_type == XInternAtom(display, "WM_PROTOCOLS", False) &&
+           message.format == 32 &&
+           static_cast<Atom>(message.data.l[0]) == XInternAtom(display, "WM_DELETE_WINDOW", False);
+}
+
+void x11_ask_for_full_screen(Display* display, Window window) {
     XEvent request = {};
     request.xclient.type = ClientMessage;
     request.xclient.window = window;
@@ -95,10 +95,4 @@ void x11_wait_for_full_screen(Display* display, Window window, const RECT& wante
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &request);
     XFlush(display);
-
-    const double give_up = monotonic_seconds() + 2.0;
-    while (!same(x11_window_rect(display, window), wanted) && monotonic_seconds() < give_up) {
-        const timespec pause = {0, 5000000};
-        nanosleep(&pause, nullptr);
-    }
 }

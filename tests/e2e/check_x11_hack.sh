@@ -6,6 +6,8 @@
 #   root-window  --root with XSCREENSAVER_WINDOW naming a 480x360 window there
 #   root         --root without it: the whole screen; SIGINT ends it
 #   resize       --window-id, then the window grows from 640x480 to 720x540
+#   resize-root-window  the same with --root and XSCREENSAVER_WINDOW, as the
+#                daemon gives its window
 #   fps          --window-id with --fps: the rate, in white, in the top left
 #   daemon       the daemon itself (as an unprivileged account when run as
 #                root), set to the hack, activated and deactivated
@@ -143,9 +145,14 @@ case "$case_name" in
     expect_picture 1024 768 0 0
     expect_clean_end INT
     ;;
-  resize)
+  resize|resize-root-window)
+    # The hack learns the new size from the server's events on the window.
     make_window 150 100 640 480
-    start_hack --window-id "$window"
+    if [ "$case_name" = resize ]; then
+      start_hack --window-id "$window"
+    else
+      XSCREENSAVER_WINDOW=$window start_hack --root
+    fi
     expect_picture 640 480 150 100
     xdotool windowsize "$window" 720 540
     expect_picture 720 540 150 100

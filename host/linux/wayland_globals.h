@@ -1,0 +1,11 @@
+#pragma once
+
+#include "host/linux/wayland_session.h"
+
+// Connects to the compositor of WAYLAND_DISPLAY, or the default one, and
+// binds the globals the layer uses: the compositor, xdg-shell, the outputs
+// and the first seat, whose devices are left to whoever subscribes to them.
+// False, with nothing kept, when there is none or it offers no xdg-shell.
+// What the bound globals say about themselves comes with the next round
+// trip.
+bool wayland_connect(WaylandSession& session);

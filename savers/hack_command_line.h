@@ -1,0 +1,17 @@
+#pragma once
+
+// The command line of a hack for the X screen-saver daemon, with the
+// daemon's own options (one dash or two) and its XSCREENSAVER_WINDOW.
+#include <X11/Xlib.h>
+
+struct HackOptions {
+    enum Target { own_window, root_window, given_window } target = own_window;
+    Window window_id = 0;  // the given window
+    bool show_fps = false;
+};
+
+// --help prints the usage and ends the process with 0, a bad command line
+// ends it with 2. --display NAME becomes DISPLAY; --root becomes the window
+// XSCREENSAVER_WINDOW names when it names one.
+HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
+                                   const char* effect_name);
