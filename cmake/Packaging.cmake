@@ -1,5 +1,6 @@
-# Packages: on Linux a .tar.gz and a .deb of the five programs and the preview
-# renderer; for Windows a .zip of the five executables with a short readme.
+# Packages: on Linux a .tar.gz and a .deb of the five programs, the preview
+# renderer and the web pages; for Windows a .zip of the five executables, the
+# web pages and a short readme.
 set(CPACK_PACKAGE_NAME plasma)
 set(CPACK_PACKAGE_VENDOR "the plasma project")
 # The project has no mailing address: the reserved .invalid domain says so
@@ -20,6 +21,18 @@ if(WIN32)
   set(CPACK_SYSTEM_NAME windows-i686)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt DESTINATION . RENAME README.txt)
+  # The web pages, made by a native build of the page generator from the same
+  # records.
+  include(ExternalProject)
+  set(web_build ${PROJECT_BINARY_DIR}/web-pages-native)
+  ExternalProject_Add(web_pages_native
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${web_build}
+    CMAKE_ARGS -DPLASMA_WEB_PAGES_ONLY=ON -DCMAKE_BUILD_TYPE=Release
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${web_build} --target web_pages
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+  install(DIRECTORY ${web_build}/web/ DESTINATION web)
 else()
   set(CPACK_GENERATOR "TGZ;DEB")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

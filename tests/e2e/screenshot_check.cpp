@@ -1,6 +1,7 @@
 // Checks a screenshot of a running program.
 //
 //   screenshot_check KIND SHOT.png SECONDS [--corner-text WxH]
+//   screenshot_check PROGRAM SHOT.png --effect-time A
 //
 // KIND test-picture: the test picture, red x/b, green y/c and blue 1 once
 // time has moved, over the whole screen.
@@ -10,6 +11,11 @@
 // have reached within SECONDS of running. The best match is searched for,
 // then at least 99.9% of the frame's pixels must lie within 3 levels of the
 // CPU model in each channel: a screenshot's effect time is fitted, not known.
+// With --effect-time the effect time is known instead, as a still drawn at
+// a given time shows: at least 99.9% of the pixels must lie within 3 levels
+// of the model at exactly A, and up to A = 100 every pixel further off must
+// lie next to an index step, where the last bits of the driver's sin and cos
+// may tip the index either way (the rule of the GPU agreement tests).
 // With --corner-text, white text must also be drawn over the picture in the
 // top-left WxH box: at least 20 pixels there differ from the model, and all
 // of them but the odd pixel the driver rounds the other way are white.
@@ -19,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -156,10 +163,32 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
     return whole.share_within() >= required_share && text_shown ? 0 : 1;
 }
 
+// The rule of the GPU agreement tests: beyond a = 100 the displaced
+// position keeps too few fractional bits for the driver's and the model's
+// rounding to stay next to the steps.
+constexpr float largest_step_rule_time = 100.0f;
+constexpr float largest_index_step_distance = 0.1f;
+
+int check_at_effect_time(const RgbPicture& shot, const ProgramEntry& program, float a) {
+    const ModelComparison whole =
+        compare_with_model(shot.view(), program.model, a, screenshot_tolerance);
+    std::printf("%s %dx%d at effect time %g: %.3f%% of all pixels within %d/255 (%.3f%% exactly "
+                "equal); %zu further off, the furthest %g from an index step\n",
+                program.name, shot.width, shot.height, a, whole.share_within() * 100.0,
+                screenshot_tolerance, whole.exact_share() * 100.0, whole.outside.size(),
+                whole.largest_index_step_distance());
+    const bool near_steps = a > largest_step_rule_time ||
+                            whole.largest_index_step_distance() <= largest_index_step_distance;
+    const bool passes = whole.share_within() >= required_share && near_steps;
+    if (!passes) describe_outside(std::cout, whole, 12);
+    return passes ? 0 : 1;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS "
-                 "[--corner-text WxH]\n");
+                 "[--corner-text WxH]\n"
+                 "       screenshot_check PROGRAM SHOT.png --effect-time A\n");
     return 2;
 }
 
@@ -167,7 +196,10 @@ int usage() {
 
 int main(int argc, char** argv) {
     Box corner_text;
-    if (argc == 6 && std::string(argv[4]) == "--corner-text") {
+    const bool known_time = argc == 5 && std::string(argv[3]) == "--effect-time";
+    if (known_time) {
+        // checked below, with the program
+    } else if (argc == 6 && std::string(argv[4]) == "--corner-text") {
         char end = 0;
         if (std::sscanf(argv[5], "%dx%d%c", &corner_text.width, &corner_text.height, &end) != 2 ||
             corner_text.width <= 0 || corner_text.height <= 0)
@@ -191,5 +223,6 @@ int main(int argc, char** argv) {
                      program_names().c_str());
         return 2;
     }
+    if (known_time) return check_at_effect_time(shot, *program, std::strtof(argv[4], nullptr));
     return check_program(shot, *program, std::atof(argv[3]), corner_text);
 }

@@ -1,0 +1,280 @@
+#!/usr/bin/python3
+"""The web edition's pages in Debian's Chromium, held against the CPU model
+through screenshot_check.
+
+usage: check_pages.py CHECK WEB_DIR SCREENSHOT_CHECK [PROGRAM]
+
+CHECK is one of:
+  stills PROGRAM  the page with ?t= at two times, two viewport sizes and device
+                  scale factors 1 and 2, each screenshot at that exact effect
+                  time; and at effect times 1000 and 10000
+  live            a running page: frames advance and fit the model, ?fps counts
+                  them, the cursor hides, a click asks for full screen
+  gallery         the five tiles, each at the still's exact time, no console
+                  error, and a tile opens its effect's page
+  no_webgl2       with the browser's WebGL 2 turned off, the pages say so
+  broken_text     a text that does not compile: the page says so and the
+                  console has the compiler's message
+  context_loss    a lost context, restored, draws again
+Exit code 0 when every case passes, 1 otherwise."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import browser, check_screenshot  # noqa: E402
+
+# Effect times up to 96 (arcs, speed 25: up to 80), where the agreement rule
+# holds every pixel beyond 3 levels to an index step.
+STILL_SECONDS = (1.2, 3.2)
+# 401 by 321 puts a pixel centre on the ripple and swirl centre point.
+VIEWPORTS = ((320, 240), (401, 321))
+SCALES = (1, 2)
+FAR_EFFECT_TIMES = (1000, 10000)
+
+
+class Checks:
+    def __init__(self, web_dir, screenshot_check):
+        self.web_dir = web_dir
+        self.screenshot_check = screenshot_check
+        self.work = tempfile.mkdtemp(prefix="plasma-web-shots-")
+        self.failures = []
+        self.shots = 0
+
+    def expect(self, condition, what):
+        print(("ok: " if condition else "FAIL: ") + what, flush=True)
+        if not condition:
+            self.failures.append(what)
+
+    def passed(self, what):
+        """Reports a step whose waiting raised on failure."""
+        print("ok: " + what, flush=True)
+
+    def shot_path(self):
+        self.shots += 1
+        return os.path.join(self.work, f"shot{self.shots}.png")
+
+    def still_agrees(self, session, program, seconds, selector="canvas"):
+        """Opens the page at ?t=SECONDS and holds its screenshot against the
+        model at exactly that effect time."""
+        session.open(f"{program}.html", f"?t={seconds!r}")
+        session.wait_for_full_canvas(selector)
+        effect_time = float(seconds) * session.run("return effect.speed")
+        path = self.shot_path()
+        session.screenshot(path)
+        return check_screenshot(self.screenshot_check, program, path,
+                                "--effect-time", repr(effect_time))
+
+    def stills(self, program):
+        for scale in SCALES:
+            with browser(self.web_dir, scale) as session:
+                for width, height in VIEWPORTS:
+                    session.viewport(width, height)
+                    for seconds in STILL_SECONDS:
+                        self.expect(self.still_agrees(session, program, seconds),
+                                    f"{program} at t={seconds}, {width}x{height} CSS pixels, "
+                                    f"scale {scale}")
+                # Far on, the displaced position keeps few fractional bits.
+                session.viewport(*VIEWPORTS[0])
+                speed = session.run("return effect.speed")
+                for effect_time in FAR_EFFECT_TIMES:
+                    self.expect(self.still_agrees(session, program, effect_time / speed),
+                                f"{program} at effect time {effect_time}, scale {scale}")
+
+    def live(self):
+        program = "swirl"
+        with browser(self.web_dir, 1) as session:
+            # The size of the programs' screen tests: the fit of a frame's
+            # unknown time needs the pixels.
+            session.viewport(1024, 768)
+            opened = time.monotonic()
+            session.open(f"{program}.html")
+            session.wait_for_full_canvas()
+            first, second = self.shot_path(), self.shot_path()
+            session.screenshot(first)
+            time.sleep(0.5)
+            session.screenshot(second)
+            running = time.monotonic() - opened + 1.0
+            with open(first, "rb") as a, open(second, "rb") as b:
+                self.expect(a.read() != b.read(), "two screenshots half a second apart differ")
+            for path in (first, second):
+                self.expect(check_screenshot(self.screenshot_check, program, path,
+                                             f"{running:.1f}"),
+                            f"a frame of the running page fits the model within {running:.1f} s")
+            session.open(f"{program}.html", "?fps")
+            session.wait_for("return /^[1-9][0-9]* fps$/.test("
+                             "document.getElementById('fps').textContent)",
+                             "the fps counter to count frames")
+            self.passed("?fps shows a frame rate: " +
+                        session.run("return document.getElementById('fps').textContent"))
+        self.cursor_and_full_screen(program)
+
+    def cursor_and_full_screen(self, program):
+        from selenium.webdriver.common.action_chains import ActionChains
+        with browser(self.web_dir, 1) as session:
+            session.viewport(*VIEWPORTS[0])
+            session.open(f"{program}.html")
+            session.wait_for_full_canvas()
+            idle = "return document.body.classList.contains('idle')"
+            canvas = session.driver.find_element("css selector", "canvas")
+            ActionChains(session.driver).move_to_element(canvas).perform()
+            self.expect(not session.run(idle), "the cursor shows after a movement")
+            time.sleep(1.0)
+            self.expect(not session.run(idle), "the cursor still shows after one second")
+            session.wait_for(idle, "the cursor to hide", seconds=3)
+            self.passed("the cursor hides after two seconds without movement")
+            ActionChains(session.driver).move_by_offset(5, 5).perform()
+            self.expect(not session.run(idle), "the cursor shows again on movement")
+            full = "return document.fullscreenElement !== null"
+            self.expect(not session.run(full), "the page starts in a window")
+            ActionChains(session.driver).send_keys("x").perform()
+            session.wait_for(full, "full screen after a key", seconds=5)
+            self.passed("a key other than Escape asks for full screen")
+            session.run("return document.exitFullscreen()")
+            session.wait_for("return document.fullscreenElement === null", "the window again")
+            ActionChains(session.driver).click(canvas).perform()
+            session.wait_for(full, "full screen after a click", seconds=5)
+            self.passed("a click asks for full screen")
+            self.expect(session.console() == [], "no console error")
+
+    def gallery(self):
+        from selenium.webdriver.common.by import By
+        with browser(self.web_dir, 1) as session:
+            session.viewport(1100, 900)
+            session.open("index.html", f"?t={STILL_SECONDS[1]!r}")
+            tiles = session.driver.find_elements(By.CSS_SELECTOR, "main a")
+            names = [tile.get_attribute("id") for tile in tiles]
+            with open(os.path.join(os.path.dirname(self.web_dir), "programs.txt")) as listed:
+                programs = listed.read().split()
+            self.expect(names == programs, f"the gallery's tiles are the programs: {names}")
+            for tile in tiles:
+                name = tile.get_attribute("id")
+                session.wait_for_full_canvas(f"#{name} canvas")
+                canvas = tile.find_element(By.CSS_SELECTOR, "canvas")
+                path = self.shot_path()
+                with open(path, "wb") as out:
+                    out.write(canvas.screenshot_as_png)
+                speed = session.run(
+                    f"return effects.find((effect) => effect.name === '{name}').speed")
+                self.expect(check_screenshot(self.screenshot_check, name, path, "--effect-time",
+                                             repr(STILL_SECONDS[1] * speed)),
+                            f"the {name} tile at its exact effect time")
+                self.expect(tile.get_attribute("href").endswith(f"/{name}.html"),
+                            f"the {name} tile links to {name}.html")
+            self.expect(session.console() == [], "no console error while the gallery loads")
+            session.open("index.html")
+            session.next_frames(10)
+            self.expect(session.console() == [], "no console error while the tiles run")
+            session.driver.find_element(By.CSS_SELECTOR, "main a").click()
+            session.wait_for(f"return location.pathname.endsWith('/{programs[0]}.html')",
+                             "the first tile to open its page")
+            self.passed(f"the first tile opens {programs[0]}.html")
+
+    def message_shown(self, session, selector, words):
+        """The text of a visible message element, when it says the words."""
+        text = session.run(f"const m = document.querySelector('{selector}');"
+                           "return m && !m.hidden && m.getClientRects().length ? m.textContent : ''")
+        return words in text, text
+
+    def no_webgl2(self):
+        with browser(self.web_dir, 1, ["--disable-webgl2"]) as session:
+            session.viewport(*VIEWPORTS[0])
+            session.open("ripple.html")
+            session.wait_for("return document.readyState === 'complete'", "the page to load")
+            shown, text = self.message_shown(session, "#message", "no WebGL 2")
+            self.expect(shown, f"the page says it has no WebGL 2: {text!r}")
+            self.expect(session.run("return document.querySelector('canvas').hidden"),
+                        "the page hides its canvas")
+            session.open("index.html")
+            session.wait_for("return document.readyState === 'complete'", "the gallery to load")
+            messages = session.run("return [...document.querySelectorAll('main .message')]"
+                                   ".map((m) => m.textContent)")
+            self.expect(len(messages) == 5 and all("no WebGL 2" in m for m in messages),
+                        f"each gallery tile says it has no WebGL 2: {len(messages)} messages")
+
+    def broken_text(self):
+        # Every effect text handed to the browser's compiler gets a line that
+        # is not the shading language.
+        breaking = ("const source = WebGL2RenderingContext.prototype.shaderSource;"
+                    "WebGL2RenderingContext.prototype.shaderSource = function (shader, text) {"
+                    "  source.call(this, shader, text.includes('plasma_colour') ?"
+                    "              text + '\\nnot a statement' : text); };")
+        with browser(self.web_dir, 1) as session:
+            session.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": breaking})
+            session.viewport(*VIEWPORTS[0])
+            session.open("arcs.html")
+            session.wait_for("return document.readyState === 'complete'", "the page to load")
+            shown, text = self.message_shown(session, "#message", "did not compile")
+            self.expect(shown, f"the page says its text did not compile: {text!r}")
+            errors = session.console()
+            self.expect(any("did not compile" in e and "ERROR" in e and "syntax error" in e
+                            for e in errors),
+                        f"the console has the compiler's message: {errors}")
+
+    def context_loss(self):
+        lose = ("window.plasmaLoss = document.querySelector('canvas').getContext('webgl2')"
+                ".getExtension('WEBGL_lose_context'); plasmaLoss.loseContext();")
+        lost = "return document.querySelector('canvas').getContext('webgl2').isContextLost()"
+        program, seconds = "ripple2", STILL_SECONDS[0]
+        with browser(self.web_dir, 1) as session:
+            session.viewport(*VIEWPORTS[0])
+            self.expect(self.still_agrees(session, program, seconds), "the still before the loss")
+            session.run(lose)
+            session.wait_for(lost, "the context to be lost")
+            session.next_frames()
+            path = self.shot_path()
+            session.screenshot(path)
+            effect_time = repr(seconds * session.run("return effect.speed"))
+            self.expect(check_screenshot(self.screenshot_check, program, path, "--effect-time",
+                                         effect_time, passing=False),
+                        "the lost context shows no effect")
+            session.run("plasmaLoss.restoreContext()")
+            session.wait_for(lost.replace("return ", "return !"), "the context to come back")
+            session.next_frames()
+            path = self.shot_path()
+            session.screenshot(path)
+            self.expect(check_screenshot(self.screenshot_check, program, path,
+                                         "--effect-time", effect_time),
+                        "the restored context draws the still again")
+            # A running page goes on after its context comes back.
+            session.open(f"{program}.html")
+            session.wait_for_full_canvas()
+            session.run(lose)
+            session.wait_for(lost, "the running page's context to be lost")
+            session.run("plasmaLoss.restoreContext()")
+            session.wait_for(lost.replace("return ", "return !"), "the context to come back")
+            frames = session.run("return view.frames")
+            session.next_frames(5)
+            self.expect(session.run("return view.frames") > frames,
+                        "the running page draws frames again")
+            self.expect(session.console() == [], "no console error")
+
+    def finish(self):
+        if self.failures:
+            print(f"{len(self.failures)} of the checks failed; the screenshots are in {self.work}")
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
+            print("every check passed")
+        return 1 if self.failures else 0
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    check, web_dir, screenshot_check = argv[1:4]
+    checks = Checks(os.path.abspath(web_dir), screenshot_check)
+    method = getattr(checks, check, None)
+    if method is None or check == "finish":
+        print(__doc__, file=sys.stderr)
+        return 2
+    method(*argv[4:])
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,123 @@
+// The translation of the effect texts into GLSL ES 3.00, on small texts of
+// the same dialect: what it converts, what it leaves alone because the types
+// say so, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/web/glsl_es_translation.h"
+
+namespace {
+
+const std::string version_line = "#version 130\n";
+
+// The translation without the fixed lines that replace the version line.
+std::string translated_body(const std::string& body) {
+    const std::string whole = glsl_es::translate(version_line + body);
+    const std::string prologue = glsl_es::translate(version_line);
+    EXPECT_EQ(whole.compare(0, prologue.size(), prologue), 0) << whole;
+    return whole.substr(prologue.size());
+}
+
+TEST(GlslEsTranslation, StartsWithTheEsVersionHighPrecisionAndTheOutput) {
+    const std::string prologue = glsl_es::translate(version_line);
+    EXPECT_EQ(prologue.rfind("#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             "out vec4 plasma_colour;\n",
+                             0),
+              0u)
+        << prologue;
+}
+
+struct Rewrite {
+    const char* text;
+    const char* expected;
+};
+
+class RewritesByType : public testing::TestWithParam<Rewrite> {};
+
+TEST_P(RewritesByType, ConvertsOnlyWhereAnIntMeetsAFloat) {
+    EXPECT_EQ(translated_body(GetParam().text), GetParam().expected);
+}
+
+const Rewrite rewrites[] = {
+    // An int literal meeting a float becomes the same float literal.
+    {"uniform float a;float x=a*2+1;", "uniform float a;float x=a*2.0+1.0;"},
+    {"float x=1;", "float x=1.0;"},
+    {"float d,e=1,f;", "float d,e=1.0,f;"},
+    {"uniform float b;float x=400*(gl_FragCoord.x/b);",
+     "uniform float b;float x=400.0*(gl_FragCoord.x/b);"},
+    // Any other int expression is converted as a whole, after its own int
+    // arithmetic.
+    {"int k=1;int j=k+2;float x=k+j*3;", "int k=1;int j=k+2;float x=float(k+j*3);"},
+    {"int k=1;float x=k*2.;", "int k=1;float x=float(k)*2.;"},
+    {"float x=-2*3.;", "float x=float(-2)*3.;"},
+    // Integer and unsigned arithmetic and comparisons stay as written.
+    {"int k=1;float x;void main(){if(k+k!=1)x=.9;}", "int k=1;float x;void main(){if(k+k!=1)x=.9;}"},
+    {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=m/5u;}"},
+    {"float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}",
+     "float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}"},
+    {"uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}",
+     "uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}"},
+    // Both choices of a condition, arguments of the built-ins, comparisons.
+    {"float i;void main(){i=i>0.?1:i;}", "float i;void main(){i=i>0.?1.0:i;}"},
+    {"float x=sqrt(2)+clamp(x,0,1);", "float x=sqrt(2.0)+clamp(x,0.0,1.0);"},
+    {"float x;void main(){if(x<4)x=2;}", "float x;void main(){if(x<4.0)x=2.0;}"},
+    // sin, cos and tan become the exact versions; constructors take ints.
+    {"float x=sin(1.)*cos(2)+tan(x);", "float x=plasma_sin(1.)*plasma_cos(2.0)+plasma_tan(x);"},
+    {"void main(){gl_FragColor=vec4(1,0,0,1)*2;}",
+     "void main(){plasma_colour=vec4(1,0,0,1)*2.0;}"},
+    // Blocks, else branches and line breaks as written.
+    {"float i;vec4 s;\nvoid main(){\nif(i<4.)s=vec4(0.);\nelse if(i<100.){i=i/2;\ns=vec4(i);}\n"
+     "else s=vec4(1.,1.,1.,1.)*(1-i);\n}\n",
+     "float i;vec4 s;\nvoid main(){\nif(i<4.)s=vec4(0.);\nelse if(i<100.){i=i/2.0;\ns=vec4(i);}\n"
+     "else s=vec4(1.,1.,1.,1.)*(1.0-i);\n}\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, RewritesByType, testing::ValuesIn(rewrites));
+
+struct Refusal {
+    const char* what;
+    const char* text;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
+
+class RefusesWhatItDoesNotKnow : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusesWhatItDoesNotKnow, Throws) {
+    EXPECT_THROW(glsl_es::translate(GetParam().text), glsl_es::TranslationError) << GetParam().text;
+}
+
+const Refusal refusals[] = {
+    {"another version", "#version 120\nfloat x;"},
+    {"a second preprocessor line", "#version 130\n#define X 1\nfloat x=X;"},
+    {"a compound assignment", "#version 130\nfloat x;void main(){x+=1.;}"},
+    {"an unsigned meeting a float", "#version 130\nuint m;float x=m*2.;"},
+    {"an unsigned meeting an int", "#version 130\nuint m;int k;void main(){m=m+k;}"},
+    {"a float given to an int", "#version 130\nint k=1.5;"},
+    {"an exponent", "#version 130\nfloat x=1e3;"},
+    {"a hexadecimal number", "#version 130\nint k=0x10;"},
+    {"an octal number", "#version 130\nint k=010;"},
+    {"an unknown function", "#version 130\nfloat x=pow(2.,3.);"},
+    {"a second declaration", "#version 130\nfloat x;float x;"},
+    {"a name of the translation's own", "#version 130\nfloat plasma_colour;"},
+    {"a swizzle of two components", "#version 130\nvec4 v;float x=v.xy;"},
+    {"an unclosed parenthesis", "#version 130\nfloat x=(1.;"},
+    {"an unknown type", "#version 130\nbool b;"},
+    {"an undeclared name", "#version 130\nfloat x;void main(){x=y;}"},
+    {"a logical operator", "#version 130\nfloat x;void main(){if(x>1.&&x<2.)x=1.;}"},
+    {"a condition that is a float", "#version 130\nfloat x;void main(){if(x)x=1.;}"},
+    {"a comparison used as a number", "#version 130\nfloat x;void main(){x=(x<1.)*2.;}"},
+    {"a wrong number of arguments", "#version 130\nfloat x=mod(1.);"},
+    {"an unclosed block", "#version 130\nvoid main(){float x;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, RefusesWhatItDoesNotKnow, testing::ValuesIn(refusals),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* ch = info.param.what; *ch; ++ch)
+                                 name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+                             return name;
+                         });
+
+}  // namespace

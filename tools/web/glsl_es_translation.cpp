@@ -1,0 +1,468 @@
+#include "tools/web/glsl_es_translation.h"
+
+#include "tools/web/exact_trigonometry.h"
+
+#include <cctype>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace glsl_es {
+namespace {
+
+const std::string source_version_line = "#version 130\n";
+
+// What replaces the version line: ES 3.00 with high precision everywhere,
+// since the model and the desktop drivers compute in single precision, the
+// output and our own trigonometric functions.
+std::string es_prologue() {
+    return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\nout vec4 ") +
+           colour_output + ";\n" + exact_trigonometry;
+}
+
+// The prefix of the names the translation adds.
+const std::string own_prefix = "plasma_";
+
+// The built-ins replaced by our exact versions.
+bool exact_replacement(const std::string& function) {
+    return function == "sin" || function == "cos" || function == "tan";
+}
+
+enum class TokenKind { identifier, number, punctuation, end };
+
+struct Token {
+    TokenKind kind;
+    std::string text;
+    std::string lead;  // the white space before it, kept as written
+    size_t offset;     // in the text, for messages
+};
+
+[[noreturn]] void fail(const std::string& what, size_t offset) {
+    throw TranslationError(what + " at offset " + std::to_string(offset));
+}
+
+bool is_name_start(char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || ch == '_'; }
+bool is_name_part(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; }
+bool is_digit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+
+std::vector<Token> tokenize(const std::string& text, size_t start) {
+    static const char* const two_character_operators[] = {"==", "!=", "<=", ">="};
+    std::vector<Token> tokens;
+    size_t at = start;
+    while (true) {
+        const size_t lead_start = at;
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n')) ++at;
+        Token token{TokenKind::end, "", text.substr(lead_start, at - lead_start), at};
+        if (at == text.size()) {
+            tokens.push_back(token);
+            return tokens;
+        }
+        const char ch = text[at];
+        size_t end = at + 1;
+        if (is_name_start(ch)) {
+            token.kind = TokenKind::identifier;
+            while (end < text.size() && is_name_part(text[end])) ++end;
+        } else if (is_digit(ch) || (ch == '.' && at + 1 < text.size() && is_digit(text[at + 1]))) {
+            token.kind = TokenKind::number;
+            while (end < text.size() && (is_digit(text[end]) || text[end] == '.')) ++end;
+            if (end < text.size() && text[end] == 'u') ++end;
+            if (end < text.size() && is_name_part(text[end]))
+                fail("a number form other than digits, a point and a u suffix", at);
+        } else if (std::string("=!<>+-*/(){};,.?:").find(ch) != std::string::npos) {
+            token.kind = TokenKind::punctuation;
+            for (const char* pair : two_character_operators)
+                if (text.compare(at, 2, pair) == 0) end = at + 2;
+        } else {
+            fail(std::string("the character '") + ch + "'", at);
+        }
+        token.text = text.substr(at, end - at);
+        at = end;
+        tokens.push_back(token);
+    }
+}
+
+enum class Type { float_, int_, uint_, bool_, vec4, void_ };
+
+const char* type_name(Type type) {
+    switch (type) {
+        case Type::float_: return "float";
+        case Type::int_: return "int";
+        case Type::uint_: return "uint";
+        case Type::bool_: return "bool";
+        case Type::vec4: return "vec4";
+        case Type::void_: return "void";
+    }
+    return "?";
+}
+
+bool type_keyword(const std::string& word, Type& type) {
+    static const std::map<std::string, Type> keywords = {
+        {"float", Type::float_}, {"int", Type::int_},   {"uint", Type::uint_},
+        {"vec4", Type::vec4},    {"void", Type::void_},
+    };
+    const auto found = keywords.find(word);
+    if (found == keywords.end()) return false;
+    type = found->second;
+    return true;
+}
+
+bool is_scalar(Type type) {
+    return type == Type::float_ || type == Type::int_ || type == Type::uint_;
+}
+
+// An expression as rewritten so far, with the white space before its first
+// token apart, so that a conversion wraps the expression and not the space.
+struct Expression {
+    std::string lead;
+    std::string body;
+    Type type;
+    bool plain_int_literal = false;
+    size_t offset = 0;
+};
+
+// The same value as a float: an integer literal gains a point, anything
+// else is converted.
+Expression as_float(Expression expression) {
+    if (expression.type != Type::int_)
+        fail(std::string("a ") + type_name(expression.type) + " where a float is needed",
+             expression.offset);
+    expression.body = expression.plain_int_literal ? expression.body + ".0"
+                                                   : "float(" + expression.body + ")";
+    expression.type = Type::float_;
+    expression.plain_int_literal = false;
+    return expression;
+}
+
+// Gives two operands of an arithmetic or comparing operator a common type:
+// an int meeting a float or a vec4 becomes a float; any other mix is not
+// understood.
+void balance(Expression& left, Expression& right, size_t offset) {
+    if (left.type == right.type) return;
+    const auto floating = [](Type type) { return type == Type::float_ || type == Type::vec4; };
+    if (left.type == Type::int_ && floating(right.type)) {
+        left = as_float(left);
+    } else if (right.type == Type::int_ && floating(left.type)) {
+        right = as_float(right);
+    }
+    if (left.type == right.type) return;
+    if ((left.type == Type::vec4 && right.type == Type::float_) ||
+        (left.type == Type::float_ && right.type == Type::vec4))
+        return;
+    fail(std::string("an operator between a ") + type_name(left.type) + " and a " +
+             type_name(right.type),
+         offset);
+}
+
+class Translator {
+public:
+    explicit Translator(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
+        names_["gl_FragCoord"] = Type::vec4;
+        names_["gl_FragColor"] = Type::vec4;
+    }
+
+    std::string translation_unit() {
+        while (peek().kind != TokenKind::end) external_declaration();
+        out_ += peek().lead;
+        return out_;
+    }
+
+private:
+    const Token& peek(size_t ahead = 0) const {
+        const size_t at = std::min(next_ + ahead, tokens_.size() - 1);
+        return tokens_[at];
+    }
+    Token take() {
+        const Token token = peek();
+        if (token.kind != TokenKind::end) ++next_;
+        return token;
+    }
+    bool next_is(const char* text) const {
+        return peek().kind == TokenKind::punctuation && peek().text == text;
+    }
+    Token expect(const char* text) {
+        if (!next_is(text)) fail(std::string("'") + text + "' expected, not '" + peek().text + "'",
+                                 peek().offset);
+        return take();
+    }
+    void emit(const Token& token) { out_ += token.lead + token.text; }
+    static std::string written(const Token& token) { return token.lead + token.text; }
+
+    void external_declaration() {
+        Token qualifier{TokenKind::end, "", "", 0};
+        if (peek().text == "uniform" || peek().text == "const") qualifier = take();
+        Type type;
+        if (peek().kind != TokenKind::identifier || !type_keyword(peek().text, type))
+            fail("a declaration expected, not '" + peek().text + "'", peek().offset);
+        if (qualifier.text.empty() && type == Type::void_ && peek(1).text == "main" &&
+            peek(2).text == "(") {
+            emit(take());
+            emit(take());
+            emit(expect("("));
+            emit(expect(")"));
+            block();
+            return;
+        }
+        if (!qualifier.text.empty()) emit(qualifier);
+        declaration();
+    }
+
+    // type name [= value] {, name [= value]} ;
+    void declaration() {
+        const Token type_token = take();
+        Type type;
+        type_keyword(type_token.text, type);
+        if (type == Type::void_) fail("a void variable", type_token.offset);
+        emit(type_token);
+        while (true) {
+            const Token name = take();
+            if (name.kind != TokenKind::identifier) fail("a name expected", name.offset);
+            if (names_.count(name.text) || name.text.rfind("gl_", 0) == 0 ||
+                name.text.rfind(own_prefix, 0) == 0 || name.text == "main")
+                fail("a second declaration of " + name.text, name.offset);
+            Type ignored;
+            if (type_keyword(name.text, ignored)) fail("a type name as a name", name.offset);
+            names_[name.text] = type;
+            emit(name);
+            if (next_is("=")) {
+                emit(take());
+                const Expression value = converted(type, expression());
+                out_ += value.lead + value.body;
+            }
+            if (!next_is(",")) break;
+            emit(take());
+        }
+        emit(expect(";"));
+    }
+
+    void block() {
+        emit(expect("{"));
+        while (!next_is("}")) {
+            if (peek().kind == TokenKind::end) fail("an unclosed block", peek().offset);
+            statement();
+        }
+        emit(take());
+    }
+
+    void statement() {
+        Type type;
+        if (next_is("{")) {
+            block();
+        } else if (peek().text == "if") {
+            emit(take());
+            emit(expect("("));
+            const Expression condition = expression();
+            if (condition.type != Type::bool_) fail("a condition that is not a bool", condition.offset);
+            out_ += condition.lead + condition.body;
+            emit(expect(")"));
+            statement();
+            if (peek().text == "else") {
+                emit(take());
+                statement();
+            }
+        } else if (peek().kind == TokenKind::identifier && type_keyword(peek().text, type)) {
+            declaration();
+        } else {
+            assignment();
+        }
+    }
+
+    // name [.component] = value ;
+    void assignment() {
+        const Token name = take();
+        if (name.kind != TokenKind::identifier || !names_.count(name.text))
+            fail("an assignment to an undeclared name '" + name.text + "'", name.offset);
+        if (name.text == "gl_FragCoord") fail("an assignment to gl_FragCoord", name.offset);
+        if (next_is(".")) fail("an assignment to a component", peek().offset);
+        out_ += name.lead + (name.text == "gl_FragColor" ? colour_output : name.text);
+        emit(expect("="));
+        const Expression value = converted(names_[name.text], expression());
+        out_ += value.lead + value.body;
+        emit(expect(";"));
+    }
+
+    // A value for a variable of the given type: an int converts to a float,
+    // nothing else converts.
+    Expression converted(Type target, Expression value) {
+        if (value.type == target) return value;
+        if (target == Type::float_ && value.type == Type::int_) return as_float(value);
+        fail(std::string("a ") + type_name(value.type) + " given to a " + type_name(target),
+             value.offset);
+    }
+
+    Expression expression() { return conditional(); }
+
+    Expression conditional() {
+        Expression condition = comparison();
+        if (!next_is("?")) return condition;
+        if (condition.type != Type::bool_) fail("a condition that is not a bool", condition.offset);
+        const Token question = take();
+        Expression yes = expression();
+        const Token colon = expect(":");
+        Expression no = conditional();
+        balance(yes, no, colon.offset);
+        if (yes.type != no.type) fail("choices of different types", colon.offset);
+        condition.body += written(question) + yes.lead + yes.body + written(colon) + no.lead + no.body;
+        condition.type = yes.type;
+        return condition;
+    }
+
+    // One comparison at most: its result is a bool, which no operator here
+    // takes.
+    Expression comparison() {
+        Expression left = additive();
+        static const char* const comparing[] = {"==", "!=", "<", ">", "<=", ">="};
+        for (const char* op : comparing)
+            if (next_is(op)) {
+                const Token token = take();
+                Expression right = additive();
+                balance(left, right, token.offset);
+                if (!is_scalar(left.type)) fail("a comparison of vectors", token.offset);
+                left.body += written(token) + right.lead + right.body;
+                left.type = Type::bool_;
+                left.plain_int_literal = false;
+                return left;
+            }
+        return left;
+    }
+
+    Expression additive() {
+        Expression left = multiplicative();
+        while (next_is("+") || next_is("-")) left = arithmetic(left, &Translator::multiplicative);
+        return left;
+    }
+
+    Expression multiplicative() {
+        Expression left = unary();
+        while (next_is("*") || next_is("/")) left = arithmetic(left, &Translator::unary);
+        return left;
+    }
+
+    Expression arithmetic(Expression left, Expression (Translator::*operand)()) {
+        const Token op = take();
+        Expression right = (this->*operand)();
+        if (left.type == Type::bool_ || right.type == Type::bool_)
+            fail("arithmetic on a bool", op.offset);
+        balance(left, right, op.offset);
+        const Type result = left.type == Type::vec4 || right.type == Type::vec4 ? Type::vec4
+                                                                                 : left.type;
+        left.body += written(op) + right.lead + right.body;
+        left.type = result;
+        left.plain_int_literal = false;
+        return left;
+    }
+
+    Expression unary() {
+        if (next_is("-") || next_is("+")) {
+            const Token sign = take();
+            Expression operand = unary();
+            if (!is_scalar(operand.type) && operand.type != Type::vec4)
+                fail("a sign before a bool", sign.offset);
+            operand.body = sign.text + operand.lead + operand.body;
+            operand.lead = sign.lead;
+            operand.offset = sign.offset;
+            operand.plain_int_literal = false;
+            return operand;
+        }
+        return postfix();
+    }
+
+    // A single component of a vector: gl_FragCoord.x and the like.
+    Expression postfix() {
+        Expression value = primary();
+        if (!next_is(".")) return value;
+        const Token dot = take();
+        const Token component = take();
+        if (value.type != Type::vec4 || component.text.size() != 1 ||
+            std::string("xyzwrgba").find(component.text) == std::string::npos)
+            fail("a component other than one of a vec4", dot.offset);
+        value.body += written(dot) + written(component);
+        value.type = Type::float_;
+        return value;
+    }
+
+    Expression primary() {
+        const Token token = take();
+        if (token.kind == TokenKind::number) return literal(token);
+        if (token.kind == TokenKind::punctuation && token.text == "(") {
+            Expression inner = expression();
+            const Token close = expect(")");
+            inner.body = token.text + inner.lead + inner.body + written(close);
+            inner.lead = token.lead;
+            inner.offset = token.offset;
+            inner.plain_int_literal = false;
+            return inner;
+        }
+        if (token.kind != TokenKind::identifier)
+            fail("a value expected, not '" + token.text + "'", token.offset);
+        if (next_is("(")) return call(token);
+        const auto found = names_.find(token.text);
+        if (found == names_.end() || token.text == "gl_FragColor")
+            fail("an unknown name '" + token.text + "'", token.offset);
+        return {token.lead, token.text, found->second, false, token.offset};
+    }
+
+    static Expression literal(const Token& token) {
+        const std::string& text = token.text;
+        if (text.find('.') != std::string::npos) {
+            if (text.back() == 'u' || text.find('.') != text.rfind('.'))
+                fail("a number form not understood", token.offset);
+            return {token.lead, text, Type::float_, false, token.offset};
+        }
+        const bool unsigned_suffix = text.back() == 'u';
+        if (text.size() - unsigned_suffix > 1 && text[0] == '0') fail("an octal number", token.offset);
+        if (unsigned_suffix) return {token.lead, text, Type::uint_, false, token.offset};
+        return {token.lead, text, Type::int_, true, token.offset};
+    }
+
+    // Constructors of the scalar and vec4 types take any scalar as it is;
+    // the built-in functions the texts call take floats only.
+    Expression call(const Token& name) {
+        static const std::map<std::string, size_t> float_functions = {
+            {"sin", 1}, {"cos", 1}, {"tan", 1}, {"sqrt", 1},
+            {"floor", 1}, {"mod", 2}, {"clamp", 3},
+        };
+        Type constructed;
+        const bool constructor = type_keyword(name.text, constructed) &&
+                                 constructed != Type::void_;
+        const auto function = float_functions.find(name.text);
+        if (!constructor && function == float_functions.end())
+            fail("a call of '" + name.text + "'", name.offset);
+
+        std::string body = (exact_replacement(name.text) ? own_prefix : "") + name.text +
+                           written(expect("("));
+        std::vector<Expression> arguments;
+        while (true) {
+            Expression argument = expression();
+            if (!constructor && argument.type == Type::int_) argument = as_float(argument);
+            if (constructor ? !is_scalar(argument.type) : argument.type != Type::float_)
+                fail("an argument of type " + std::string(type_name(argument.type)) + " to " +
+                         name.text,
+                     argument.offset);
+            body += argument.lead + argument.body;
+            arguments.push_back(argument);
+            if (!next_is(",")) break;
+            body += written(take());
+        }
+        body += written(expect(")"));
+        const size_t wanted = constructor ? (constructed == Type::vec4 ? 4 : 1) : function->second;
+        if (arguments.size() != wanted && !(constructor && arguments.size() == 1))
+            fail("the wrong number of arguments to " + name.text, name.offset);
+        return {name.lead, body, constructor ? constructed : Type::float_, false, name.offset};
+    }
+
+    std::vector<Token> tokens_;
+    size_t next_ = 0;
+    std::map<std::string, Type> names_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string translate(const std::string& text) {
+    if (text.compare(0, source_version_line.size(), source_version_line) != 0)
+        throw TranslationError("the text does not start with the line " +
+                               source_version_line.substr(0, source_version_line.size() - 1));
+    return es_prologue() + Translator(tokenize(text, source_version_line.size())).translation_unit();
+}
+
+}  // namespace glsl_es
