@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/program_index/program_index.h"
+#include "tools/render/clip_formats.h"
 
 namespace {
 
@@ -174,10 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
     testing::Values(BadLine{{"ripple"}, "--out is required: a PNG file, or a folder with --frames"},
-                    BadLine{{"ripple", "--out="}, "--out needs a value"},
+                    BadLine{{"ripple", "--out="}, "--out needs a file or folder name"},
                     // Not the following option as the value of an empty one.
-                    BadLine{{"ripple", "--out=", "--size=64x48"}, "--out needs a value"},
-                    bad_single({"--seconds=", "--size=64x48"}, "--seconds needs a value"),
+                    BadLine{{"ripple", "--out=", "--size=64x48"},
+                            "--out needs a file or folder name"},
+                    bad_single({"--seconds=", "--size=64x48"},
+                               "--seconds needs a number of seconds"),
+                    // Nor the next option as the value of one without its own.
+                    BadLine{{"ripple", "--size", "8x8", "--frames", "3", "--out", "--fps"},
+                            "--out needs a file or folder name"},
+                    BadLine{{"ripple", "--out", "--frames", "3", "--size", "8x8"},
+                            "--out needs a file or folder name"},
+                    BadLine{{"ripple", "--out", "--", "--frames", "3"},
+                            "--out needs a file or folder name"},
+                    BadLine{{"ripple", "--out"}, "--out needs a file or folder name"},
+                    bad_sequence({"--fps", "--size", "8x8"},
+                                 "--fps needs a number of frames a second"),
+                    bad_single({"--size"}, "--size needs a size, WxH"),
                     bad_single({"--colour", "red"}, "unknown option '--colour' (see --help)"),
                     bad_single({"-s", "64x48"}, "unknown option '-s' (see --help)"),
                     bad_single({"--size", "64x48", "--size=32x24"},
@@ -237,14 +251,73 @@ INSTANTIATE_TEST_SUITE_P(
         bad_sequence({"--seconds", "1e37", "--fps", "1e-37"},
                      "the sequence's last frame gives an effect time beyond single precision")));
 
-// A missing value is found by CLI11, in its words; only the option's name
-// is ours to check.
-TEST(MissingValue, IsRefusedNamingTheOption) {
-    const ParsedCommandLine parsed = parse_render_options({"ripple", "--out"});
-    const auto* error = std::get_if<OptionError>(&parsed);
-    ASSERT_NE(error, nullptr) << "accepted";
-    EXPECT_EQ(error->message.rfind("--out", 0), 0u) << error->message;
+const std::string clip_list = "(.mp4, .webm, .webp or .gif)";
+
+BadLine bad_out(Arguments extra, std::string message) {
+    Arguments arguments{"ripple", "--out"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return {arguments, std::move(message)};
 }
+
+// --out names what is written by its end alone: a picture is .png; with
+// --frames, a clip by its extension or a folder by a final / or no
+// extension at all.
+INSTANTIATE_TEST_SUITE_P(
+    Out, BadCommandLine,
+    testing::Values(
+        bad_out({"shot.jpg"}, "--out 'shot.jpg' is not a .png picture; with --frames N it can be "
+                              "a folder or a clip " + clip_list),
+        bad_out({"picture"}, "--out 'picture' is not a .png picture; with --frames N it can be "
+                             "a folder or a clip " + clip_list),
+        bad_out({"frames/"}, "--out 'frames/' is a folder; give the length of its sequence with "
+                             "--frames N"),
+        bad_out({"clip.avi", "--frames", "2"},
+                "--out 'clip.avi' is neither a folder nor a clip " + clip_list +
+                    "; end a folder's name with /, as in 'clip.avi/'"),
+        bad_out({"run.1.5", "--frames", "2"},
+                "--out 'run.1.5' is neither a folder nor a clip " + clip_list +
+                    "; end a folder's name with /, as in 'run.1.5/'"),
+        bad_out({"a.png", "--frames", "2"},
+                "--out 'a.png' is neither a folder nor a clip " + clip_list +
+                    "; end a folder's name with /, as in 'a.png/'")));
+
+struct NamedOut {
+    Arguments arguments;
+    OutputFormat format;
+    const char* clip;  // the extension of the clip's row, or null
+};
+
+void PrintTo(const NamedOut& line, std::ostream* out) { print_arguments(*out, line.arguments); }
+
+class OutName : public testing::TestWithParam<NamedOut> {};
+
+TEST_P(OutName, NamesThisOutput) {
+    const ParsedCommandLine parsed = parse_render_options(GetParam().arguments);
+    const auto* options = std::get_if<RenderOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<OptionError>(parsed).message;
+    EXPECT_EQ(options->format, GetParam().format);
+    if (GetParam().clip) {
+        ASSERT_NE(options->clip, nullptr);
+        EXPECT_STREQ(options->clip->extension, GetParam().clip);
+    } else {
+        EXPECT_EQ(options->clip, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutName,
+    testing::Values(
+        NamedOut{{"ripple", "--out", "Shot.PNG"}, OutputFormat::png_picture, nullptr},
+        // A single dash starts a name, not an option.
+        NamedOut{{"ripple", "--out", "-picture.png"}, OutputFormat::png_picture, nullptr},
+        NamedOut{{"ripple", "--out", "x.MP4", "--frames", "2"}, OutputFormat::clip, ".mp4"},
+        NamedOut{{"ripple", "--out", "x.Gif", "--frames", "2"}, OutputFormat::clip, ".gif"},
+        NamedOut{{"ripple", "--out", "frames", "--frames", "2"}, OutputFormat::png_sequence,
+                 nullptr},
+        NamedOut{{"ripple", "--out", "run.1.5/", "--frames", "2"}, OutputFormat::png_sequence,
+                 nullptr},
+        NamedOut{{"ripple", "--out", "x.mp4/", "--frames", "2"}, OutputFormat::png_sequence,
+                 nullptr}));
 
 class HelpLine : public testing::TestWithParam<Arguments> {};
 

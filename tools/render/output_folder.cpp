@@ -25,8 +25,11 @@ std::optional<std::string> prepare_output_folder(const RenderOptions& options) {
     std::error_code error;
     if (options.format != OutputFormat::png_sequence) {
         if (fs::is_directory(out, error))
-            return "--out '" + options.out +
-                   "' is a folder; name a file, or add --frames for a sequence";
+            return options.format == OutputFormat::clip
+                       ? "--out '" + options.out + "' is a folder; a clip needs a name of its own"
+                       : "--out '" + options.out +
+                             "' is a folder; name a picture, or write a sequence into it with "
+                             "--out '" + options.out + "/' --frames N";
         if (out.filename().empty()) return "--out '" + options.out + "' names no file";
         return check_folder_takes_files(out.parent_path().empty() ? fs::path(".")
                                                                   : out.parent_path());
