@@ -183,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"ripple", "--out", "{dir}/a.webp", "--frames", "2", "--fps", "0.00001"},
                "--fps '0.00001' is outside the rates .webp stores and plays: 1000/16777215 "
                "(about 0.000060) to 1000"},
+        BadRun{"sequence_of_frames_that_stop_moving",
+               {"ripple", "--out", "{dir}/seq", "--frames", "6", "--seconds", "1e6"},
+               "frames 0 and 1 would show the same effect time"},
+        BadRun{"clip_of_frames_that_stop_moving",
+               {"ripple", "--out", "{dir}/a.gif", "--frames", "6", "--seconds", "1e7"},
+               "single precision stops telling frames apart from about 559241 seconds on"},
         BadRun{"quality_of_a_sequence",
                {"ripple", "--out", "{dir}/seq", "--frames", "2", "--quality", "50"},
                "--quality is for .mp4, .webm and .webp clips"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "tools/program_index/program_index.h"
 #include "tools/render/clip_formats.h"
+#include "tools/render/effect_time.h"
 
 namespace {
 
@@ -113,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  100000,
                  0.5},
+        // A still at any time: single precision only tells frames apart.
+        GoodLine{{"ripple", "--out", "a.png", "--seconds", "1e7"},
+                 "ripple",
+                 "a.png",
+                 1024,
+                 768,
+                 std::nullopt,
+                 1e7,
+                 0,
+                 30},
+        GoodLine{{"ripple", "--out", "d", "--frames", "1", "--seconds", "1e7"},
+                 "ripple",
+                 "d",
+                 1024,
+                 768,
+                 std::nullopt,
+                 1e7,
+                 1,
+                 30},
         // After "--" a name that looks like an option is still a name.
         GoodLine{{"--out", "-picture.png", "--", "ripple"},
                  "ripple",
@@ -247,6 +268,15 @@ INSTANTIATE_TEST_SUITE_P(
         bad_sequence({"--fps", "inf"}, "--fps 'inf' is not a finite number above 0"),
         bad_sequence({"--fps", "30fps"}, "--fps '30fps' is not a finite number above 0"),
         bad_sequence({"--fps", "0x1e"}, "--fps '0x1e' is not a finite number above 0"),
+        // 1e6 s is effect time 3e7 for ripple, where floats lie 2 apart and
+        // a frame moves by 1; they do from 2^24 on, 559241 s.
+        bad_sequence({"--seconds", "1e6"},
+                     "frames 0 and 1 would show the same effect time: at 30 frames a second, "
+                     "single precision stops telling frames apart from about 559241 seconds on"),
+        // A step of 0.006: floats lie 2^-7 apart from 2^16 on, 2184.53 s.
+        bad_sequence({"--seconds", "5000", "--fps", "5000"},
+                     "frames 0 and 1 would show the same effect time: at 5000 frames a second, "
+                     "single precision stops telling frames apart from about 2184.53 seconds on"),
         // Each frame alone is fine; the last, 2e37 seconds in, is not.
         bad_sequence({"--seconds", "1e37", "--fps", "1e-37"},
                      "the sequence's last frame gives an effect time beyond single precision")));
@@ -318,6 +348,41 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         NamedOut{{"ripple", "--out", "x.mp4/", "--frames", "2"}, OutputFormat::png_sequence,
                  nullptr}));
+
+struct StepAndRate {
+    const char* program;
+    double fps;
+};
+
+void PrintTo(const StepAndRate& rate, std::ostream* out) {
+    *out << rate.program << " at " << rate.fps << " fps";
+}
+
+class FramesStopMoving : public testing::TestWithParam<StepAndRate> {};
+
+// Below the time the refusal names every frame moves on; from it on, some
+// do not. Sequences of 2000 frames starting at parts of that time.
+TEST_P(FramesStopMoving, FromTheTimeTheRefusalNames) {
+    const ProgramEntry* program = find_program(GetParam().program);
+    const double fps = GetParam().fps;
+    const double from = seconds_frames_stop_moving(fps, program->record->speed_factor);
+    const auto refused = [&](double start) {
+        char seconds[64], rate[64];
+        std::snprintf(seconds, sizeof seconds, "%.17g", start);
+        std::snprintf(rate, sizeof rate, "%.17g", fps);
+        return std::holds_alternative<OptionError>(parse_render_options(
+            {program->name, "--out", "d", "--frames", "2000", "--seconds", seconds, "--fps", rate}));
+    };
+    for (const double part : {0.5, 0.75, 0.99 - 2000 / fps / from})
+        EXPECT_FALSE(refused(from * part)) << "from " << part << " of " << from << " s";
+    for (const double part : {1.0, 1.5, 4.0})
+        EXPECT_TRUE(refused(from * part)) << "from " << part << " of " << from << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FramesStopMoving,
+                         testing::Values(StepAndRate{"ripple", 30}, StepAndRate{"arcs", 30},
+                                         StepAndRate{"swirl", 1000}, StepAndRate{"arcs", 0.5},
+                                         StepAndRate{"ripple2", 240}));
 
 class HelpLine : public testing::TestWithParam<Arguments> {};
 

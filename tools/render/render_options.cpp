@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "tools/render/clip_formats.h"
 #include "tools/render/effect_time.h"
+#include "tools/render/frame_plan.h"
 
 namespace {
 
@@ -160,6 +162,21 @@ std::variant<GivenOptions, OptionError> split_command_line(
     return given;
 }
 
+// The first frame of the sequence whose effect time, in single precision
+// as the programs hold it, equals the frame's before; 0 when every frame
+// moves on.
+int first_unmoved_frame(const RenderOptions& options) {
+    const int16_t speed_factor = options.program->record->speed_factor;
+    float previous = effect_time_at_seconds(options.seconds, speed_factor);
+    for (int number = 1; number < options.frames; ++number) {
+        const float time = effect_time_at_seconds(
+            sequence_frame_seconds(options.seconds, options.fps, number), speed_factor);
+        if (time == previous) return number;
+        previous = time;
+    }
+    return 0;
+}
+
 }  // namespace
 
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments) {
@@ -285,5 +302,14 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         return OptionError{
             "the sequence's last frame gives an effect time beyond single "
             "precision"};
+    if (const int still = first_unmoved_frame(options); still > 0) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "frames %d and %d would show the same effect time: at %g frames a second, "
+                      "single precision stops telling frames apart from about %.6g seconds on",
+                      still - 1, still, options.fps,
+                      seconds_frames_stop_moving(options.fps, speed_factor));
+        return OptionError{line};
+    }
     return options;
 }
