@@ -116,6 +116,8 @@ TEST_P(ClipFile, DecodesToTheModelsFramesAtTheirTimes) {
     if (*c.matrix) {
         EXPECT_EQ(clip.colour_matrix, c.matrix);
         EXPECT_EQ(clip.colour_range, c.range);
+        // The pictures are drawn for an sRGB display, as the README says.
+        EXPECT_EQ(clip.transfer, "iec61966-2-1");
     }
     EXPECT_EQ(clip.width, clip_width);
     EXPECT_EQ(clip.height, clip_height);
@@ -202,6 +204,57 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         ClipCase{"gif", "swirl", ".gif", {}, "gif", "bgra", "", "", 0.01, 30, 0}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.label); });
+
+struct TimedClip {
+    const char* extension;
+    int frames;
+    const char* fps;
+    double resolution;  // seconds: how far the whole may be off N/F
+};
+
+void PrintTo(const TimedClip& clip, std::ostream* out) {
+    *out << clip.frames << " frames at " << clip.fps << " fps as " << clip.extension;
+}
+
+class ClipDuration : public testing::TestWithParam<TimedClip> {};
+
+// Every frame lasts until the next one's time, the last one included, so
+// the clip lasts N/F: within half the container's clock tick (a thousandth of a
+// second for .mp4, .webm and .webp), and GIF's
+// rounded delays within one hundredth of a second in all.
+TEST_P(ClipDuration, IsFramesOverRate) {
+    const TimedClip& c = GetParam();
+    ScratchFolder folder;
+    const std::string path = folder / (std::string("clip") + c.extension);
+    const CommandResult result =
+        run_command(plasma_render, {"ripple", "--out", path, "--frames", std::to_string(c.frames),
+                                    "--fps", c.fps, "--size", "64x48"});
+    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+    const DecodedClip clip =
+        std::string(c.extension) == ".webp" ? read_webp_animation(path) : read_clip(path);
+    ASSERT_EQ(clip.frames.size(), static_cast<size_t>(c.frames));
+    EXPECT_NEAR(clip.duration, c.frames / std::stod(c.fps), c.resolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClipDuration,
+    testing::Values(TimedClip{".mp4", 20, "30", 0.0005}, TimedClip{".mp4", 1, "2", 0.0005},
+                    TimedClip{".mp4", 7, "23.976", 0.0005},
+                    TimedClip{".webm", 20, "30", 0.0005}, TimedClip{".webm", 1, "2", 0.0005},
+                    TimedClip{".webm", 7, "23.976", 0.0005},
+                    TimedClip{".webp", 20, "30", 0.0005}, TimedClip{".webp", 1, "2", 0.0005},
+                    TimedClip{".webp", 7, "23.976", 0.0005},
+                    // 20 frames at 30 fps are 66.7 hundredths: 67, not the 66 of
+                    // a last frame that repeats the delay before it.
+                    TimedClip{".gif", 20, "30", 0.005}, TimedClip{".gif", 1, "2", 0.005},
+                    TimedClip{".gif", 7, "23.976", 0.005}),
+    [](const testing::TestParamInfo<TimedClip>& info) {
+        std::string name = std::string(info.param.extension + 1) + "_" +
+                           std::to_string(info.param.frames) + "_at_" + info.param.fps;
+        for (char& character : name)
+            if (character == '.') character = '_';
+        return name;
+    });
 
 class FailedWrite : public testing::TestWithParam<const char*> {};
 
