@@ -266,6 +266,31 @@ TEST(PlasmaRender, SequenceFramesAreSingleFramesAtTheirSeconds) {
     }
 }
 
+// A sequence replaces the frames of an earlier, longer run of the same
+// program whole: an encoder reading PROGRAM-%05d.png finds the new frames
+// alone. Other files, and another program's frames, stay.
+TEST(PlasmaRender, SequenceReplacesAnEarlierLongerOne) {
+    ScratchFolder folder;
+    const auto run = [&](const char* program, const char* frames, const char* size) {
+        const CommandResult result = run_command(
+            plasma_render, {program, "--out", folder / "seq/", "--frames", frames, "--size", size});
+        ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+    };
+    run("ripple", "20", "64x48");
+    run("arcs", "2", "8x8");
+    std::ofstream(folder / "seq/notes.txt") << "kept";
+    run("ripple", "5", "128x96");
+    std::vector<std::string> expected{"seq", "seq/arcs-00000.png", "seq/arcs-00001.png",
+                                      "seq/notes.txt"};
+    for (int n = 0; n < 5; ++n) expected.push_back("seq/ripple-0000" + std::to_string(n) + ".png");
+    ASSERT_EQ(folder.contents(), expected);
+    for (int n = 0; n < 5; ++n) {
+        const RgbPicture frame = read_png(folder / expected[static_cast<size_t>(n) + 4]);
+        EXPECT_EQ(frame.width, 128) << n;
+        EXPECT_EQ(frame.height, 96) << n;
+    }
+}
+
 // Wall-clock seconds become effect time at the program's own speed factor,
 // and at no other: a fifth less gives another picture.
 class SecondsToEffectTime : public testing::TestWithParam<const char*> {};
