@@ -131,7 +131,9 @@ std::string usage_text() {
            std::to_string(most_frames) + ")\n" + fps + quality +
            "  -h, --help         show this text\n"
            "\n"
-           "Each file is written under a temporary name and renamed into place when complete.\n"
+           "Each file is written under a temporary name and renamed into place when\n"
+           "complete; a sequence is made in a temporary folder and put in place when all\n"
+           "its frames are, replacing the frames of an earlier run of PROGRAM there.\n"
            "A sequence or clip shows a progress bar when standard error is a terminal.\n"
            "Exit status: 0 done, 1 rendering or writing failed, 2 bad command line or output "
            "folder.\n";
