@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -69,6 +72,10 @@ TEST_P(EveryClipFormat, IsNamedByItsExtensionAtTheEndOfOut) {
     EXPECT_EQ(clip_format_of(extension), GetParam());
     EXPECT_EQ(clip_format_of("a" + extension + ".png"), nullptr);
     EXPECT_EQ(clip_format_of("a" + extension + "/"), nullptr);
+    // Letters in any case: a camera's ".MP4" is an .mp4.
+    std::string upper = extension;
+    for (char& letter : upper) letter = static_cast<char>(std::toupper(letter));
+    EXPECT_EQ(clip_format_of("DCIM/A" + upper), GetParam());
 }
 
 TEST_P(EveryClipFormat, RefusesOddSidesWhenItNeedsEvenOnes) {
@@ -121,17 +128,27 @@ TEST_P(EveryClipFormat, RefusesMoreBlocksThanItHolds) {
                   " blocks of 16x16 pixels (e.g. " + example + ")");
 }
 
-TEST_P(EveryClipFormat, RefusesARateAboveItsMost) {
+// Both ends of the range are rates the format takes; a step beyond either
+// is refused, naming the range.
+TEST_P(EveryClipFormat, RefusesARateOutsideItsRange) {
     const ClipFormat& clip = *GetParam();
-    if (clip.most_fps == 0) {
-        EXPECT_EQ(refusal(clip, {"--fps", "100000"}), "");
-        return;
+    const RateRange& rates = clip.rates;
+    ASSERT_LT(rates.lowest.value(), rates.highest.value());
+    const auto text = [](double fps) {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.17g", fps);
+        return std::string(digits);
+    };
+    for (const double inside : {rates.lowest.value(), rates.highest.value(),
+                                std::sqrt(rates.lowest.value() * rates.highest.value())})
+        EXPECT_EQ(refusal(clip, {"--fps", text(inside)}), "") << inside;
+    for (const double outside : {rates.lowest.value() * 0.999, rates.highest.value() * 1.001,
+                                 rates.highest.value() * 1e6}) {
+        const std::string fps = text(outside);
+        EXPECT_EQ(refusal(clip, {"--fps", fps}),
+                  "--fps '" + fps + "' is outside the rates " + clip.extension +
+                      " stores and plays: " + rates.text() + " frames a second");
     }
-    const std::string most = std::to_string(clip.most_fps);
-    EXPECT_EQ(refusal(clip, {"--fps", most}), "");
-    EXPECT_EQ(refusal(clip, {"--fps", most + ".01"}),
-              "--fps '" + most + ".01' is too fast for " + clip.extension +
-                  ", which plays at most " + most + " frames a second");
 }
 
 TEST_P(EveryClipFormat, TakesQualityOnlyWhenItHasOne) {
@@ -155,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryClipFormat, testing::ValuesIn(every_clip_fo
                          [](const testing::TestParamInfo<const ClipFormat*>& info) {
                              return std::string(info.param->extension + 1);
                          });
+
+TEST(RateRange, SaysItsEndsAsFractions) {
+    EXPECT_EQ((RateRange{{1, 1}, {240, 1}}.text()), "1 to 240");
+    EXPECT_EQ((RateRange{{100, 65535}, {50, 1}}.text()), "100/65535 (about 0.0015) to 50");
+    EXPECT_EQ((RateRange{{1000, 16777215}, {1000, 1}}.text()),
+              "1000/16777215 (about 0.000060) to 1000");
+}
 
 TEST(WordList, JoinsTheLastItemWithTheWordGiven) {
     EXPECT_EQ(word_list({}), "");

@@ -8,6 +8,8 @@ extern "C" {
 }
 #include <webp/demux.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -116,8 +118,12 @@ DecodedClip read_clip(const std::string& path) {
             av_frame_unref(d.frame);
         }
     };
+    clip.transfer = av_color_transfer_name(stream->codecpar->color_trc);
+    int64_t first = INT64_MAX, end = INT64_MIN;
     while (av_read_frame(d.demuxer, d.packet) >= 0) {
         if (d.packet->stream_index == index) {
+            first = std::min(first, d.packet->pts);
+            end = std::max(end, d.packet->pts + d.packet->duration);
             check(avcodec_send_packet(d.decoder, d.packet), "decode " + path);
             receive();
         }
@@ -125,6 +131,12 @@ DecodedClip read_clip(const std::string& path) {
     }
     check(avcodec_send_packet(d.decoder, nullptr), "finish decoding " + path);
     receive();
+    // What the container says, which players show; else where the last
+    // frame ends.
+    if (d.demuxer->duration != AV_NOPTS_VALUE)
+        clip.duration = static_cast<double>(d.demuxer->duration) / AV_TIME_BASE;
+    else if (first <= end)
+        clip.duration = static_cast<double>(end - first) * av_q2d(stream->time_base);
     return clip;
 }
 
@@ -169,5 +181,6 @@ DecodedClip read_webp_animation(const std::string& path) {
         clip.seconds.push_back(start_ms / 1000.0);
         start_ms = end_ms;
     }
+    clip.duration = start_ms / 1000.0;
     return clip;
 }

@@ -16,6 +16,10 @@ struct DecodedClip {
     int height = 0;
     std::vector<RgbPicture> frames;
     std::vector<double> seconds;  // each frame's time stamp
+    // How long the clip plays, in seconds: as its container says, else from
+    // the first frame's start to the last frame's end.
+    double duration = 0;
+    std::string transfer;  // the stream's tag: "iec61966-2-1", ...; "" for WebP
     // YUV clips: each frame's luma plane as stored, width x height bytes,
     // rows top-down; empty for other clips.
     std::vector<std::vector<uint8_t>> luma;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -70,12 +71,16 @@ class BadInput : public testing::TestWithParam<BadRun> {};
 TEST_P(BadInput, ExitsWithTwoAndOneLineAndWritesNothing) {
     ScratchFolder folder;
     std::ofstream(folder / "file") << "a regular file";
+    // Folders with the names of a clip and of a picture.
+    std::filesystem::create_directory(folder / "clip.mp4");
+    std::filesystem::create_directory(folder / "picture.png");
+    const std::vector<std::string> before = folder.contents();
     const CommandResult result =
         run_command(plasma_render, with_folder(GetParam().arguments, folder));
     EXPECT_EQ(result.exit_code, 2);
     expect_one_error_line(result.standard_error, with_folder(GetParam().message, folder));
     EXPECT_EQ(result.standard_output, "");
-    EXPECT_EQ(folder.contents(), std::vector<std::string>{"file"});
+    EXPECT_EQ(folder.contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +116,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"sequence_into_a_file",
                {"ripple", "--out", "{dir}/file", "--frames", "2"},
                "'{dir}/file' is a file; a sequence needs a folder"},
-        BadRun{"picture_onto_a_folder", {"ripple", "--out", "{dir}"}, "is a folder"},
+        BadRun{"picture_onto_a_folder",
+               {"ripple", "--out", "{dir}/picture.png"},
+               "--out '{dir}/picture.png' is a folder; name a picture, or write a sequence into "
+               "it with --out '{dir}/picture.png/' --frames N"},
+        BadRun{"clip_onto_a_folder",
+               {"ripple", "--out", "{dir}/clip.mp4", "--frames", "2"},
+               "--out '{dir}/clip.mp4' is a folder; a clip needs a name of its own"},
+        BadRun{"picture_of_another_format", {"ripple", "--out", "{dir}/shot.jpg"},
+               "--out '{dir}/shot.jpg' is not a .png picture"},
+        BadRun{"picture_without_extension", {"ripple", "--out", "{dir}"},
+               "--out '{dir}' is not a .png picture"},
+        BadRun{"clip_of_another_format",
+               {"ripple", "--out", "{dir}/clip.avi", "--frames", "2"},
+               "--out '{dir}/clip.avi' is neither a folder nor a clip (.mp4, .webm, .webp or "
+               ".gif); end a folder's name with /"},
+        BadRun{"sequence_named_as_a_file",
+               {"ripple", "--out", "{dir}/run.1.5", "--frames", "2"},
+               "end a folder's name with /, as in '{dir}/run.1.5/'"},
+        BadRun{"out_taking_the_next_option",
+               {"ripple", "--size", "8x8", "--frames", "3", "--out", "--fps"},
+               "--out needs a file or folder name"},
+        BadRun{"out_taking_the_next_option_before_others",
+               {"ripple", "--out", "--frames", "3", "--size", "8x8"},
+               "--out needs a file or folder name"},
         BadRun{"clip_of_no_frames",
                {"ripple", "--out", "{dir}/a.mp4", "--frames", "0"},
                "--frames '0'"},
@@ -133,7 +161,34 @@ INSTANTIATE_TEST_SUITE_P(
                "too large for H.264"},
         BadRun{"gif_too_fast",
                {"ripple", "--out", "{dir}/a.gif", "--frames", "2", "--fps", "60"},
-               "too fast for .gif"},
+               "--fps '60' is outside the rates .gif stores and plays: 100/65535 (about 0.0015) "
+               "to 50 frames a second"},
+        BadRun{"gif_too_slow",
+               {"ripple", "--out", "{dir}/a.gif", "--frames", "2", "--fps", "0.001"},
+               "--fps '0.001' is outside the rates .gif stores and plays"},
+        BadRun{"mp4_too_slow",
+               {"ripple", "--out", "{dir}/a.mp4", "--frames", "3", "--fps", "0.0001"},
+               "--fps '0.0001' is outside the rates .mp4 stores and plays: 1 to 240 frames a "
+               "second"},
+        BadRun{"mp4_too_fast",
+               {"ripple", "--out", "{dir}/a.MP4", "--frames", "2", "--fps", "1e9"},
+               "--fps '1e9' is outside the rates .mp4 stores and plays"},
+        BadRun{"mp4_far_too_fast",
+               {"ripple", "--out", "{dir}/a.mp4", "--frames", "2", "--fps", "1e300"},
+               "--fps '1e300' is outside the rates .mp4 stores and plays"},
+        BadRun{"webm_too_fast",
+               {"ripple", "--out", "{dir}/a.webm", "--frames", "2", "--fps", "1e6"},
+               "--fps '1e6' is outside the rates .webm stores and plays: 1 to 240"},
+        BadRun{"webp_too_slow",
+               {"ripple", "--out", "{dir}/a.webp", "--frames", "2", "--fps", "0.00001"},
+               "--fps '0.00001' is outside the rates .webp stores and plays: 1000/16777215 "
+               "(about 0.000060) to 1000"},
+        BadRun{"sequence_of_frames_that_stop_moving",
+               {"ripple", "--out", "{dir}/seq", "--frames", "6", "--seconds", "1e6"},
+               "frames 0 and 1 would show the same effect time"},
+        BadRun{"clip_of_frames_that_stop_moving",
+               {"ripple", "--out", "{dir}/a.gif", "--frames", "6", "--seconds", "1e7"},
+               "single precision stops telling frames apart from about 559241 seconds on"},
         BadRun{"quality_of_a_sequence",
                {"ripple", "--out", "{dir}/seq", "--frames", "2", "--quality", "50"},
                "--quality is for .mp4, .webm and .webp clips"},
@@ -208,6 +263,31 @@ TEST(PlasmaRender, SequenceFramesAreSingleFramesAtTheirSeconds) {
             folder / "single.png");
         EXPECT_TRUE(read_png(folder / files[static_cast<size_t>(n) + 1]).rgb == single.rgb)
             << "frame " << n << " is not the picture at " << seconds[n] << " seconds";
+    }
+}
+
+// A sequence replaces the frames of an earlier, longer run of the same
+// program whole: an encoder reading PROGRAM-%05d.png finds the new frames
+// alone. Other files, and another program's frames, stay.
+TEST(PlasmaRender, SequenceReplacesAnEarlierLongerOne) {
+    ScratchFolder folder;
+    const auto run = [&](const char* program, const char* frames, const char* size) {
+        const CommandResult result = run_command(
+            plasma_render, {program, "--out", folder / "seq/", "--frames", frames, "--size", size});
+        ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+    };
+    run("ripple", "20", "64x48");
+    run("arcs", "2", "8x8");
+    std::ofstream(folder / "seq/notes.txt") << "kept";
+    run("ripple", "5", "128x96");
+    std::vector<std::string> expected{"seq", "seq/arcs-00000.png", "seq/arcs-00001.png",
+                                      "seq/notes.txt"};
+    for (int n = 0; n < 5; ++n) expected.push_back("seq/ripple-0000" + std::to_string(n) + ".png");
+    ASSERT_EQ(folder.contents(), expected);
+    for (int n = 0; n < 5; ++n) {
+        const RgbPicture frame = read_png(folder / expected[static_cast<size_t>(n) + 4]);
+        EXPECT_EQ(frame.width, 128) << n;
+        EXPECT_EQ(frame.height, 96) << n;
     }
 }
 

@@ -1,8 +1,9 @@
 // Clips from the real plasma-render binary, decoded by the formats' own
-// decoders and held against the CPU model frame by frame; and runs that are
-// interrupted or whose writes fail while a clip is being encoded.
+// decoders and held against the CPU model frame by frame; and runs of every
+// output that fail or are interrupted.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -116,6 +121,8 @@ TEST_P(ClipFile, DecodesToTheModelsFramesAtTheirTimes) {
     if (*c.matrix) {
         EXPECT_EQ(clip.colour_matrix, c.matrix);
         EXPECT_EQ(clip.colour_range, c.range);
+        // The pictures are drawn for an sRGB display, as the README says.
+        EXPECT_EQ(clip.transfer, "iec61966-2-1");
     }
     EXPECT_EQ(clip.width, clip_width);
     EXPECT_EQ(clip.height, clip_height);
@@ -203,6 +210,57 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"gif", "swirl", ".gif", {}, "gif", "bgra", "", "", 0.01, 30, 0}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.label); });
 
+struct TimedClip {
+    const char* extension;
+    int frames;
+    const char* fps;
+    double resolution;  // seconds: how far the whole may be off N/F
+};
+
+void PrintTo(const TimedClip& clip, std::ostream* out) {
+    *out << clip.frames << " frames at " << clip.fps << " fps as " << clip.extension;
+}
+
+class ClipDuration : public testing::TestWithParam<TimedClip> {};
+
+// Every frame lasts until the next one's time, the last one included, so
+// the clip lasts N/F: within half the container's clock tick (a thousandth of a
+// second for .mp4, .webm and .webp), and GIF's
+// rounded delays within one hundredth of a second in all.
+TEST_P(ClipDuration, IsFramesOverRate) {
+    const TimedClip& c = GetParam();
+    ScratchFolder folder;
+    const std::string path = folder / (std::string("clip") + c.extension);
+    const CommandResult result =
+        run_command(plasma_render, {"ripple", "--out", path, "--frames", std::to_string(c.frames),
+                                    "--fps", c.fps, "--size", "64x48"});
+    ASSERT_EQ(result.exit_code, 0) << result.standard_error;
+    const DecodedClip clip =
+        std::string(c.extension) == ".webp" ? read_webp_animation(path) : read_clip(path);
+    ASSERT_EQ(clip.frames.size(), static_cast<size_t>(c.frames));
+    EXPECT_NEAR(clip.duration, c.frames / std::stod(c.fps), c.resolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClipDuration,
+    testing::Values(TimedClip{".mp4", 20, "30", 0.0005}, TimedClip{".mp4", 1, "2", 0.0005},
+                    TimedClip{".mp4", 7, "23.976", 0.0005},
+                    TimedClip{".webm", 20, "30", 0.0005}, TimedClip{".webm", 1, "2", 0.0005},
+                    TimedClip{".webm", 7, "23.976", 0.0005},
+                    TimedClip{".webp", 20, "30", 0.0005}, TimedClip{".webp", 1, "2", 0.0005},
+                    TimedClip{".webp", 7, "23.976", 0.0005},
+                    // 20 frames at 30 fps are 66.7 hundredths: 67, not the 66 of
+                    // a last frame that repeats the delay before it.
+                    TimedClip{".gif", 20, "30", 0.005}, TimedClip{".gif", 1, "2", 0.005},
+                    TimedClip{".gif", 7, "23.976", 0.005}),
+    [](const testing::TestParamInfo<TimedClip>& info) {
+        std::string name = std::string(info.param.extension + 1) + "_" +
+                           std::to_string(info.param.frames) + "_at_" + info.param.fps;
+        for (char& character : name)
+            if (character == '.') character = '_';
+        return name;
+    });
+
 class FailedWrite : public testing::TestWithParam<const char*> {};
 
 // A file system that takes no more than 16 KiB of a file: the encoder's
@@ -257,67 +315,196 @@ private:
     pid_t child_ = -1;
 };
 
-// A hidden entry: the temporary a file is written under.
-bool has_temporary(const ScratchFolder& folder) {
-    for (const std::string& entry : folder.contents())
-        if (std::filesystem::path(entry).filename().string().rfind('.', 0) == 0) return true;
-    return false;
-}
+// A file system of its own for one test, a tmpfs of the given size
+// mounted on an empty folder, unmounted when the object goes; mounting
+// needs root, which the tests are run as.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& folder, const std::string& size) : folder_(folder) {
+        std::filesystem::create_directory(folder);
+        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+        if (!mounted_) reason_ = std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
-struct Interruption {
-    const char* label;
-    const char* out;  // inside the scratch folder
-    Arguments extra;
-    int signal_number;
+    bool mounted() const { return mounted_; }
+    const std::string& reason() const { return reason_; }
+    bool make_read_only() {
+        return mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+    std::string reason_;
 };
 
-void PrintTo(const Interruption& run, std::ostream* out) { *out << run.label; }
+// Every file and folder under `folder` with what the files hold.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_directory()) {
+            entries[name] = "(folder)";
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        entries[name] = std::string((std::istreambuf_iterator<char>(file)),
+                                    std::istreambuf_iterator<char>());
+    }
+    return entries;
+}
 
-class InterruptedRun : public testing::TestWithParam<Interruption> {};
+enum class Output { still, sequence, sequence_over_longer, mp4, webm, webp, gif };
 
-// Signalled while its file is being written, the run ends as the signal
-// ends a process and leaves no temporary and no partial file: of a
-// sequence, only the frames that were complete, each readable.
-TEST_P(InterruptedRun, LeavesNoPartialFile) {
-    const Interruption& run = GetParam();
-    ScratchFolder folder;
-    Arguments arguments{"ripple", "--out",  folder / run.out, "--frames",
-                        "100000", "--size", "256x192"};
-    arguments.insert(arguments.end(), run.extra.begin(), run.extra.end());
-    BackgroundRun child(arguments);
-    // Generous: the machine may be busy, and the driver compiles the text
-    // before the first frame.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    // A sequence's temporaries come and go, and a listing taken while one
-    // is renamed may miss it: any file seen once counts as begun.
-    const auto writing = [&folder] {
-        for (const std::string& entry : folder.contents())
-            if (entry != "seq") return true;
-        return false;
-    };
-    bool begun = false;
-    while (!(begun = writing()) && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(begun) << "no file was begun in 60 s";
-    // Well into the encoding, past the first frames.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int status = child.end_with(run.signal_number);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == run.signal_number) << status;
-    EXPECT_FALSE(has_temporary(folder));
-    for (const std::string& entry : folder.contents()) {
-        EXPECT_EQ(entry.rfind("seq", 0), 0u) << entry << " is left behind";
-        if (entry != "seq") EXPECT_NO_THROW(read_png(folder / entry)) << entry;
+// How the run ends before its output is complete.
+enum class Ending {
+    out_of_space,   // the file system fills up
+    read_only,      // the folder takes no file
+    at_start,       // a signal before anything is written
+    at_first_write, // a signal as soon as anything is written
+    later,          // a signal a second after that
+};
+
+struct FailedRunCase {
+    std::string label;
+    Output output;
+    Ending ending;
+    int signal_number = 0;  // for the signals
+};
+
+void PrintTo(const FailedRunCase& run, std::ostream* out) { *out << run.label; }
+
+class FailedRun : public testing::TestWithParam<FailedRunCase> {};
+
+// Whatever the output and however the run ends, the folder holds what it
+// held before: no partial or new file, no temporary, no folder the run
+// made, and an earlier output of the same name untouched.
+TEST_P(FailedRun, LeavesExactlyWhatWasThereBefore) {
+    const FailedRunCase& run = GetParam();
+    ScratchFolder scratch;
+    const std::string root = scratch / "fs";
+    SmallFileSystem file_system(root, run.ending == Ending::out_of_space ? "320k" : "256m");
+    if (!file_system.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs (" << file_system.reason()
+                     << "); these tests need root";
+
+    // What was there before: an unrelated file, and an earlier output of
+    // the same name.
+    std::ofstream(root + "/notes.txt") << "kept";
+    Arguments arguments{"ripple", "--out"};
+    // Enough frames to fill 320 KiB in every format; without end when a
+    // signal ends the run. (A GIF draws every frame once before it writes
+    // any.)
+    const std::string frames = run.ending == Ending::out_of_space ? "300" : "100000";
+    const std::vector<std::string> clip_extensions = {"", "", "", ".mp4", ".webm", ".webp", ".gif"};
+    switch (run.output) {
+        case Output::still:
+            std::ofstream(root + "/picture.png") << "an earlier picture";
+            arguments.insert(arguments.end(), {root + "/picture.png", "--size", "4096x4096"});
+            break;
+        case Output::sequence:
+            // Into a folder whose parent is missing too.
+            arguments.insert(arguments.end(), {root + "/new/seq", "--frames", frames});
+            break;
+        case Output::sequence_over_longer:
+            std::filesystem::create_directory(root + "/seq");
+            for (int n = 0; n < 30; ++n) {
+                char name[32];
+                std::snprintf(name, sizeof name, "/seq/ripple-%05d.png", n);
+                std::ofstream(root + name) << "earlier frame " << n;
+            }
+            std::ofstream(root + "/seq/notes.txt") << "kept";
+            arguments.insert(arguments.end(), {root + "/seq", "--frames", frames});
+            break;
+        default: {
+            const std::string clip = root + "/clip" + clip_extensions[static_cast<size_t>(run.output)];
+            std::ofstream(clip) << "an earlier clip";
+            arguments.insert(arguments.end(), {clip, "--frames", frames});
+        }
+    }
+    if (run.output != Output::still) arguments.insert(arguments.end(), {"--size", "256x192"});
+    if (run.ending == Ending::read_only) ASSERT_TRUE(file_system.make_read_only());
+    const std::map<std::string, std::string> before = snapshot(root);
+
+    if (run.ending == Ending::out_of_space || run.ending == Ending::read_only) {
+        const CommandResult result = run_command(plasma_render, arguments);
+        const bool full = run.ending == Ending::out_of_space;
+        EXPECT_EQ(result.exit_code, full ? 1 : 2) << result.standard_error;
+        EXPECT_EQ(result.standard_error.rfind("plasma-render: ", 0), 0u) << result.standard_error;
+        EXPECT_EQ(result.standard_error.find('\n'), result.standard_error.size() - 1)
+            << result.standard_error;
+        // The system's reason.
+        EXPECT_NE(result.standard_error.find(full ? "No space left on device"
+                                                  : "Read-only file system"),
+                  std::string::npos)
+            << result.standard_error;
+    } else {
+        BackgroundRun child(arguments);
+        if (run.ending == Ending::at_start) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } else {
+            // Generous: the machine may be busy, and the driver compiles
+            // the text before the first frame.
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (snapshot(root) == before && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_NE(snapshot(root), before) << "nothing was written in 60 s";
+            if (run.ending == Ending::later) std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        const int status = child.end_with(run.signal_number);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == run.signal_number)
+            << "wait status " << status;
+    }
+    const std::map<std::string, std::string> after = snapshot(root);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, content] : after) {
+        const auto earlier = before.find(name);
+        if (earlier == before.end())
+            ADD_FAILURE() << name << " is left behind";
+        else
+            EXPECT_TRUE(content == earlier->second) << name << " has changed";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InterruptedRun,
-                         testing::Values(Interruption{"mp4_by_sigint", "a.mp4", {}, SIGINT},
-                                         Interruption{"webm_by_sigterm", "a.webm", {}, SIGTERM},
-                                         Interruption{"webp_by_sigterm", "a.webp", {}, SIGTERM},
-                                         Interruption{"gif_by_sigint", "a.gif", {}, SIGINT},
-                                         Interruption{"sequence_by_sigterm", "seq", {}, SIGTERM}),
-                         [](const testing::TestParamInfo<Interruption>& info) {
-                             return std::string(info.param.label);
+std::vector<FailedRunCase> failed_runs() {
+    const std::pair<const char*, Output> outputs[] = {
+        {"still", Output::still},
+        {"sequence", Output::sequence},
+        {"sequence_over_a_longer_one", Output::sequence_over_longer},
+        {"mp4", Output::mp4},
+        {"webm", Output::webm},
+        {"webp", Output::webp},
+        {"gif", Output::gif}};
+    struct EndingCase {
+        const char* label;
+        Ending ending;
+        int signal_number;
+    };
+    const EndingCase endings[] = {{"out_of_space", Ending::out_of_space, 0},
+                                  {"read_only", Ending::read_only, 0},
+                                  {"sigint_at_start", Ending::at_start, SIGINT},
+                                  {"sigterm_at_first_write", Ending::at_first_write, SIGTERM},
+                                  {"sigint_at_first_write", Ending::at_first_write, SIGINT},
+                                  {"sigterm_later", Ending::later, SIGTERM}};
+    std::vector<FailedRunCase> cases;
+    for (const auto& [output_label, output] : outputs)
+        for (const EndingCase& ending : endings) {
+            // A still is written within a few seconds: no "later".
+            if (output == Output::still && ending.ending == Ending::later) continue;
+            cases.push_back({std::string(output_label) + "_" + ending.label, output,
+                             ending.ending, ending.signal_number});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedRun, testing::ValuesIn(failed_runs()),
+                         [](const testing::TestParamInfo<FailedRunCase>& info) {
+                             return info.param.label;
                          });
 
 }  // namespace

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tools/program_index/program_index.h"
+#include "tools/render/clip_formats.h"
+#include "tools/render/effect_time.h"
 
 namespace {
 
@@ -112,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  100000,
                  0.5},
+        // A still at any time: single precision only tells frames apart.
+        GoodLine{{"ripple", "--out", "a.png", "--seconds", "1e7"},
+                 "ripple",
+                 "a.png",
+                 1024,
+                 768,
+                 std::nullopt,
+                 1e7,
+                 0,
+                 30},
+        GoodLine{{"ripple", "--out", "d", "--frames", "1", "--seconds", "1e7"},
+                 "ripple",
+                 "d",
+                 1024,
+                 768,
+                 std::nullopt,
+                 1e7,
+                 1,
+                 30},
         // After "--" a name that looks like an option is still a name.
         GoodLine{{"--out", "-picture.png", "--", "ripple"},
                  "ripple",
@@ -174,10 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
     testing::Values(BadLine{{"ripple"}, "--out is required: a PNG file, or a folder with --frames"},
-                    BadLine{{"ripple", "--out="}, "--out needs a value"},
+                    BadLine{{"ripple", "--out="}, "--out needs a file or folder name"},
                     // Not the following option as the value of an empty one.
-                    BadLine{{"ripple", "--out=", "--size=64x48"}, "--out needs a value"},
-                    bad_single({"--seconds=", "--size=64x48"}, "--seconds needs a value"),
+                    BadLine{{"ripple", "--out=", "--size=64x48"},
+                            "--out needs a file or folder name"},
+                    bad_single({"--seconds=", "--size=64x48"},
+                               "--seconds needs a number of seconds"),
+                    // Nor the next option as the value of one without its own.
+                    BadLine{{"ripple", "--size", "8x8", "--frames", "3", "--out", "--fps"},
+                            "--out needs a file or folder name"},
+                    BadLine{{"ripple", "--out", "--frames", "3", "--size", "8x8"},
+                            "--out needs a file or folder name"},
+                    BadLine{{"ripple", "--out", "--", "--frames", "3"},
+                            "--out needs a file or folder name"},
+                    BadLine{{"ripple", "--out"}, "--out needs a file or folder name"},
+                    bad_sequence({"--fps", "--size", "8x8"},
+                                 "--fps needs a number of frames a second"),
+                    bad_single({"--size"}, "--size needs a size, WxH"),
                     bad_single({"--colour", "red"}, "unknown option '--colour' (see --help)"),
                     bad_single({"-s", "64x48"}, "unknown option '-s' (see --help)"),
                     bad_single({"--size", "64x48", "--size=32x24"},
@@ -233,18 +268,121 @@ INSTANTIATE_TEST_SUITE_P(
         bad_sequence({"--fps", "inf"}, "--fps 'inf' is not a finite number above 0"),
         bad_sequence({"--fps", "30fps"}, "--fps '30fps' is not a finite number above 0"),
         bad_sequence({"--fps", "0x1e"}, "--fps '0x1e' is not a finite number above 0"),
+        // 1e6 s is effect time 3e7 for ripple, where floats lie 2 apart and
+        // a frame moves by 1; they do from 2^24 on, 559241 s.
+        bad_sequence({"--seconds", "1e6"},
+                     "frames 0 and 1 would show the same effect time: at 30 frames a second, "
+                     "single precision stops telling frames apart from about 559241 seconds on"),
+        // A step of 0.006: floats lie 2^-7 apart from 2^16 on, 2184.53 s.
+        bad_sequence({"--seconds", "5000", "--fps", "5000"},
+                     "frames 0 and 1 would show the same effect time: at 5000 frames a second, "
+                     "single precision stops telling frames apart from about 2184.53 seconds on"),
         // Each frame alone is fine; the last, 2e37 seconds in, is not.
         bad_sequence({"--seconds", "1e37", "--fps", "1e-37"},
                      "the sequence's last frame gives an effect time beyond single precision")));
 
-// A missing value is found by CLI11, in its words; only the option's name
-// is ours to check.
-TEST(MissingValue, IsRefusedNamingTheOption) {
-    const ParsedCommandLine parsed = parse_render_options({"ripple", "--out"});
-    const auto* error = std::get_if<OptionError>(&parsed);
-    ASSERT_NE(error, nullptr) << "accepted";
-    EXPECT_EQ(error->message.rfind("--out", 0), 0u) << error->message;
+const std::string clip_list = "(.mp4, .webm, .webp or .gif)";
+
+BadLine bad_out(Arguments extra, std::string message) {
+    Arguments arguments{"ripple", "--out"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return {arguments, std::move(message)};
 }
+
+// --out names what is written by its end alone: a picture is .png; with
+// --frames, a clip by its extension or a folder by a final / or no
+// extension at all.
+INSTANTIATE_TEST_SUITE_P(
+    Out, BadCommandLine,
+    testing::Values(
+        bad_out({"shot.jpg"}, "--out 'shot.jpg' is not a .png picture; with --frames N it can be "
+                              "a folder or a clip " + clip_list),
+        bad_out({"picture"}, "--out 'picture' is not a .png picture; with --frames N it can be "
+                             "a folder or a clip " + clip_list),
+        bad_out({"frames/"}, "--out 'frames/' is a folder; give the length of its sequence with "
+                             "--frames N"),
+        bad_out({"clip.avi", "--frames", "2"},
+                "--out 'clip.avi' is neither a folder nor a clip " + clip_list +
+                    "; end a folder's name with /, as in 'clip.avi/'"),
+        bad_out({"run.1.5", "--frames", "2"},
+                "--out 'run.1.5' is neither a folder nor a clip " + clip_list +
+                    "; end a folder's name with /, as in 'run.1.5/'"),
+        bad_out({"a.png", "--frames", "2"},
+                "--out 'a.png' is neither a folder nor a clip " + clip_list +
+                    "; end a folder's name with /, as in 'a.png/'")));
+
+struct NamedOut {
+    Arguments arguments;
+    OutputFormat format;
+    const char* clip;  // the extension of the clip's row, or null
+};
+
+void PrintTo(const NamedOut& line, std::ostream* out) { print_arguments(*out, line.arguments); }
+
+class OutName : public testing::TestWithParam<NamedOut> {};
+
+TEST_P(OutName, NamesThisOutput) {
+    const ParsedCommandLine parsed = parse_render_options(GetParam().arguments);
+    const auto* options = std::get_if<RenderOptions>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<OptionError>(parsed).message;
+    EXPECT_EQ(options->format, GetParam().format);
+    if (GetParam().clip) {
+        ASSERT_NE(options->clip, nullptr);
+        EXPECT_STREQ(options->clip->extension, GetParam().clip);
+    } else {
+        EXPECT_EQ(options->clip, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutName,
+    testing::Values(
+        NamedOut{{"ripple", "--out", "Shot.PNG"}, OutputFormat::png_picture, nullptr},
+        // A single dash starts a name, not an option.
+        NamedOut{{"ripple", "--out", "-picture.png"}, OutputFormat::png_picture, nullptr},
+        NamedOut{{"ripple", "--out", "x.MP4", "--frames", "2"}, OutputFormat::clip, ".mp4"},
+        NamedOut{{"ripple", "--out", "x.Gif", "--frames", "2"}, OutputFormat::clip, ".gif"},
+        NamedOut{{"ripple", "--out", "frames", "--frames", "2"}, OutputFormat::png_sequence,
+                 nullptr},
+        NamedOut{{"ripple", "--out", "run.1.5/", "--frames", "2"}, OutputFormat::png_sequence,
+                 nullptr},
+        NamedOut{{"ripple", "--out", "x.mp4/", "--frames", "2"}, OutputFormat::png_sequence,
+                 nullptr}));
+
+struct StepAndRate {
+    const char* program;
+    double fps;
+};
+
+void PrintTo(const StepAndRate& rate, std::ostream* out) {
+    *out << rate.program << " at " << rate.fps << " fps";
+}
+
+class FramesStopMoving : public testing::TestWithParam<StepAndRate> {};
+
+// Below the time the refusal names every frame moves on; from it on, some
+// do not. Sequences of 2000 frames starting at parts of that time.
+TEST_P(FramesStopMoving, FromTheTimeTheRefusalNames) {
+    const ProgramEntry* program = find_program(GetParam().program);
+    const double fps = GetParam().fps;
+    const double from = seconds_frames_stop_moving(fps, program->record->speed_factor);
+    const auto refused = [&](double start) {
+        char seconds[64], rate[64];
+        std::snprintf(seconds, sizeof seconds, "%.17g", start);
+        std::snprintf(rate, sizeof rate, "%.17g", fps);
+        return std::holds_alternative<OptionError>(parse_render_options(
+            {program->name, "--out", "d", "--frames", "2000", "--seconds", seconds, "--fps", rate}));
+    };
+    for (const double part : {0.5, 0.75, 0.99 - 2000 / fps / from})
+        EXPECT_FALSE(refused(from * part)) << "from " << part << " of " << from << " s";
+    for (const double part : {1.0, 1.5, 4.0})
+        EXPECT_TRUE(refused(from * part)) << "from " << part << " of " << from << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FramesStopMoving,
+                         testing::Values(StepAndRate{"ripple", 30}, StepAndRate{"arcs", 30},
+                                         StepAndRate{"swirl", 1000}, StepAndRate{"arcs", 0.5},
+                                         StepAndRate{"ripple2", 240}));
 
 class HelpLine : public testing::TestWithParam<Arguments> {};
 

@@ -1,6 +1,8 @@
 #include "tools/render/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,17 +22,19 @@ constexpr int cleanup_slots = 64;
 struct CleanupSlot {
     std::atomic<bool> taken{false};
     std::atomic<const char*> path{nullptr};
+    bool folder = false;  // a temporary folder, removed with what is in it
     char storage[4096];
 };
 CleanupSlot cleanup[cleanup_slots];
 
 // A free slot holding `path`, or -1 when all are taken or the path is too
 // long; the file is then only removed by its destructor.
-int publish_for_cleanup(const std::string& path) {
+int publish_for_cleanup(const std::string& path, bool folder = false) {
     if (path.size() >= sizeof cleanup[0].storage) return -1;
     for (int slot = 0; slot < cleanup_slots; ++slot) {
         bool expected = false;
         if (!cleanup[slot].taken.compare_exchange_strong(expected, true)) continue;
+        cleanup[slot].folder = folder;
         std::memcpy(cleanup[slot].storage, path.c_str(), path.size() + 1);
         cleanup[slot].path.store(cleanup[slot].storage);
         return slot;
@@ -51,6 +55,28 @@ std::atomic<bool> ending{false};
 // Threads between making a temporary and publishing its path.
 std::atomic<int> creating{0};
 
+// Removes a folder and the files in it, with async-signal-safe calls only.
+// Other threads may still be renaming a file within it, so the folder is
+// read again until it is gone.
+void remove_folder(const char* path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return;
+        alignas(struct dirent64) char entries[4096];
+        for (ssize_t count; (count = getdents64(folder, entries, sizeof entries)) > 0;) {
+            for (ssize_t at = 0; at < count;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                const char* name = entry->d_name;
+                const bool self = name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+                if (!self) unlinkat(folder, name, 0);
+                at += entry->d_reclen;
+            }
+        }
+        close(folder);
+        if (rmdir(path) == 0 || errno == ENOENT) return;
+    }
+}
+
 extern "C" void remove_temporary_and_end(int signal_number) {
     // Either a thread that is making a temporary sees `ending` and makes
     // none, or this handler sees it counted and waits until its path is
@@ -58,8 +84,11 @@ extern "C" void remove_temporary_and_end(int signal_number) {
     ending.store(true);
     while (creating.load() != 0) {
     }
+    // Files first: a file's temporary may lie in a temporary folder.
     for (CleanupSlot& slot : cleanup)
-        if (const char* path = slot.path.load()) unlink(path);
+        if (const char* path = slot.path.load(); path && !slot.folder) unlink(path);
+    for (CleanupSlot& slot : cleanup)
+        if (const char* path = slot.path.load(); path && slot.folder) remove_folder(path);
     // End the way the signal would have ended the process, exit status and all.
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -196,4 +225,39 @@ void AtomicFile::commit() {
     withdraw_from_cleanup(cleanup_slot_);
     cleanup_slot_ = -1;
     committed_ = true;
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& parent, const std::string& name) {
+    install_cleanup_handlers();
+    const std::string stem = "." + name + ".tmp-" + std::to_string(getpid());
+    const TemporaryCreation creation;
+    // A crashed run with the same process id may have left its temporary.
+    for (int attempt = 0;; ++attempt) {
+        path_ = (std::filesystem::path(parent) / (stem + "-" + std::to_string(attempt))).string();
+        // 0777 less the umask, as any newly made folder.
+        if (mkdir(path_.c_str(), 0777) == 0) break;
+        if (errno != EEXIST || attempt == 99) throw FileError(reason("write to folder", parent, errno));
+    }
+    cleanup_slot_ = publish_for_cleanup(path_, true);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (!path_.empty()) discard();
+}
+
+void TemporaryFolder::discard() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+    withdraw_from_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
+    path_.clear();
+}
+
+void TemporaryFolder::commit(const std::function<void(const std::string& path)>& put_in_place) {
+    const TemporaryCreation hold_signals;
+    put_in_place(path_);
+    rmdir(path_.c_str());  // left empty, or already moved
+    withdraw_from_cleanup(cleanup_slot_);
+    cleanup_slot_ = -1;
+    path_.clear();
 }

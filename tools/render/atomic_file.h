@@ -51,3 +51,31 @@ private:
     bool committed_ = false;
     int cleanup_slot_ = -1;
 };
+
+// A folder made under a hidden temporary name, "." + name + ".tmp-PID-N",
+// in `parent`, for files that are to appear together. Destroyed without
+// commit(), or when the process is ended by SIGINT, SIGTERM or SIGHUP, it
+// is removed with everything in it.
+class TemporaryFolder {
+public:
+    // Throws FileError when `parent` takes no folder.
+    TemporaryFolder(const std::string& parent, const std::string& name);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Calls `put_in_place` with the folder's path, with terminating signals
+    // held off: it moves the folder, or what is in it, where it belongs. A
+    // signal that comes meanwhile ends the process only once that is done.
+    // The folder, if `put_in_place` left it (empty), is removed; if
+    // `put_in_place` throws, it is removed with what is in it.
+    void commit(const std::function<void(const std::string& path)>& put_in_place);
+
+private:
+    void discard();
+
+    std::string path_;
+    int cleanup_slot_ = -1;
+};

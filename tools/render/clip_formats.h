@@ -25,6 +25,27 @@ struct SizeRules {
     const char* most_blocks_example;  // a size with that many blocks, for the refusal
 };
 
+// A number of frames a second as a fraction, so that a limit such as
+// 100/65535 (a delay of 655.35 s) is held exactly.
+struct FrameRate {
+    long long numerator;
+    long long denominator;
+
+    double value() const { return static_cast<double>(numerator) / static_cast<double>(denominator); }
+    // "50", "100/65535"
+    std::string text() const;
+};
+
+// The frame rates a format can store and players honour, both ends included.
+struct RateRange {
+    FrameRate lowest;
+    FrameRate highest;
+
+    bool holds(double fps) const;
+    // "1 to 240", "100/65535 (about 0.0015) to 50"
+    std::string text() const;
+};
+
 // One clip format: all that sets one clip format apart from another, read
 // by the option checks, --help and the clip output. A new format is a row
 // in clip_formats() and a writer.
@@ -33,7 +54,7 @@ struct ClipFormat {
     const char* help_note;  // what --help says of it, in brackets after the extension
     const char* name;       // how a refusal of its sizes names it: "H.264"
     SizeRules sizes;
-    int most_fps;  // the most frames a second it can time; 0 for any
+    RateRange rates;
     QualityUse quality;
     int default_quality;  // of a lossy format, 0 (smallest) to 100 (best)
     // How often the frames are drawn and handed to the writer: twice for a
@@ -50,13 +71,17 @@ struct ClipFormat {
 // Every clip format, in the order --help names them.
 const std::vector<ClipFormat>& clip_formats();
 
-// The format whose extension ends `path`, or null for a path that names
-// no clip (a PNG picture or sequence).
+// The format whose extension ends `path`, in any case (".MP4" is an
+// .mp4), or null for a path that names no clip.
 const ClipFormat* clip_format_of(const std::string& path);
+
+// Whether `path` ends with `extension` (".png"), letters in any case.
+bool ends_with_extension(const std::string& path, const std::string& extension);
 
 // The items in words: "a", "a and b", "a, b and c"; `last_joint` takes the
 // place of "and".
 std::string word_list(const std::vector<std::string>& items, const std::string& last_joint = "and");
 
 // The extensions of the formats `picked` keeps, in words: ".mp4 and .webm".
-std::string extensions_where(const std::function<bool(const ClipFormat&)>& picked);
+std::string extensions_where(const std::function<bool(const ClipFormat&)>& picked,
+                             const std::string& last_joint = "and");

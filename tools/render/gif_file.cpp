@@ -8,7 +8,6 @@ extern "C" {
 }
 
 #include <cmath>
-#include <deque>
 #include <string>
 
 #include "tools/render/atomic_file.h"
@@ -56,10 +55,13 @@ std::string buffer_source(const char* name, int width, int height, const char* f
            std::to_string(height) + ":pix_fmt=" + format + ":time_base=1/100:pixel_aspect=1/1";
 }
 
+// Hands the frame (a copy of it: the caller keeps its rows) to the graph,
+// which runs on it at once: a frame left waiting in the source is kept
+// there until the end, so a long clip would be held whole.
 void send_frame(const FilterGraph& graph, const char* source_name, AVFrame* frame) {
-    check_av(
-        av_buffersrc_add_frame_flags(graph.filter(source_name), frame, AV_BUFFERSRC_FLAG_KEEP_REF),
-        "filter a frame");
+    check_av(av_buffersrc_add_frame_flags(graph.filter(source_name), frame,
+                                          AV_BUFFERSRC_FLAG_KEEP_REF | AV_BUFFERSRC_FLAG_PUSH),
+             "filter a frame");
 }
 
 class GifFile final : public ClipWriter {
@@ -85,7 +87,6 @@ private:
     OwnedFrame filtered_{av_frame_alloc()};
     OwnedFrame palette_{av_frame_alloc()};
     OwnedPacket packet_{av_packet_alloc()};
-    std::deque<int> frame_numbers_;  // of frames sent to the encoder, for their durations
     bool palette_made_ = false;
 };
 
@@ -119,11 +120,6 @@ void GifFile::drain(bool ending) {
         const int got = avcodec_receive_packet(encoder_.get(), packet_.get());
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
         check_av(got, "encode a GIF frame");
-        const int number = frame_numbers_.front();
-        frame_numbers_.pop_front();
-        // The muxer takes each frame's delay from its duration.
-        packet_->duration =
-            gif_timestamp_cs(settings_.fps, number + 1) - gif_timestamp_cs(settings_.fps, number);
         packet_->stream_index = stream_->index;
         av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         check_av(av_interleaved_write_frame(muxer_.get(), packet_.get()), "write to the GIF");
@@ -153,7 +149,17 @@ GifFile::GifFile(const ClipSettings& settings) : settings_(settings), file_(sett
     const int reopened = file_.reopen(
         [&](const char* path) { return avio_open(&muxer_->pb, path, AVIO_FLAG_WRITE); });
     check_av(reopened, "write '" + settings.path + "'");
-    check_av(avformat_write_header(muxer_.get(), nullptr), "write the GIF's header");
+    // The muxer makes each frame's delay the distance to the next frame's
+    // time stamp; the last frame's is set here, or it would repeat the one
+    // before (or be 0 in a clip of one frame).
+    AVDictionary* muxer_settings = nullptr;
+    av_dict_set_int(&muxer_settings, "final_delay",
+                    gif_timestamp_cs(settings.fps, settings.frames) -
+                        gif_timestamp_cs(settings.fps, settings.frames - 1),
+                    0);
+    const int header = avformat_write_header(muxer_.get(), &muxer_settings);
+    av_dict_free(&muxer_settings);
+    check_av(header, "write the GIF's header");
 }
 
 void GifFile::add(const std::vector<uint8_t>& rgb, int number, int pass) {
@@ -164,7 +170,6 @@ void GifFile::add(const std::vector<uint8_t>& rgb, int number, int pass) {
         return;
     }
     if (!palette_made_) make_palette();
-    frame_numbers_.push_back(number);
     send_frame(map_graph_, "buffer@frames", picture_.get());
     drain(false);
 }

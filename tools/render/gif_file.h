@@ -11,5 +11,7 @@
 // Throws FileError or EncodeError.
 std::unique_ptr<ClipWriter> open_gif_file(const ClipSettings& settings);
 
-// The timestamp of frame `number` in the hundredths of a second GIF stores.
+// The timestamp of frame `number` in the hundredths of a second GIF stores:
+// n/F rounded, so that the delays' running total stays within half a
+// hundredth of a second of the frames' times.
 long gif_timestamp_cs(double fps, int number);

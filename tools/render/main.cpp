@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/offscreen/offscreen.h"
+#include "tools/render/atomic_file.h"
 #include "tools/render/clip_formats.h"
 #include "tools/render/frame_pipeline.h"
 #include "tools/render/frame_plan.h"
@@ -71,7 +73,7 @@ void write_clip(const RenderOptions& options, offscreen::EffectRenderer& rendere
     writer->finish();
 }
 
-int render(const RenderOptions& options) {
+int render(const RenderOptions& options, SequenceFolder* sequence) {
     const std::vector<PlannedFrame> frames = plan_frames(options);
     std::vector<float> effect_times;
     for (const PlannedFrame& frame : frames) effect_times.push_back(frame.effect_time);
@@ -90,14 +92,22 @@ int render(const RenderOptions& options) {
             break;
         }
         case OutputFormat::png_sequence: {
-            // Each file is written whole by the worker that compressed it.
-            FrameStages stages{[&](const offscreen::Frame& frame, int number) {
-                                   write_png_file(frame, frames[static_cast<size_t>(number)].path,
-                                                  PngCompression::fast);
-                                   return Prepared{};
-                               },
-                               [&](Prepared&, int) { progress.frame_done(); }};
-            run_frame_pipeline(renderer, effect_times, stages, worker_count());
+            // Each file is written whole by the worker that compressed it,
+            // in the temporary folder, which is put in place at the end.
+            FrameStages stages{
+                [&](const offscreen::Frame& frame, int number) {
+                    write_png_file(frame,
+                                   sequence->frame_path(frames[static_cast<size_t>(number)].path),
+                                   PngCompression::fast);
+                    return Prepared{};
+                },
+                [&](Prepared&, int) { progress.frame_done(); }};
+            try {
+                run_frame_pipeline(renderer, effect_times, stages, worker_count());
+            } catch (const FileError& error) {
+                throw FileError(sequence->in_target_terms(error.what()));
+            }
+            sequence->commit();
             break;
         }
         case OutputFormat::clip:
@@ -125,8 +135,18 @@ int main(int argc, char** argv) {
         report(*problem);
         return exit_bad_input;
     }
+    // A sequence's temporary folder is its folder's last check; it is
+    // removed, with any frames in it, when the run fails.
+    std::optional<SequenceFolder> sequence;
     try {
-        return render(options);
+        if (options.format == OutputFormat::png_sequence)
+            sequence.emplace(options.out, options.program->name);
+    } catch (const FileError& error) {
+        report(error.what());
+        return exit_bad_input;
+    }
+    try {
+        return render(options, sequence ? &*sequence : nullptr);
     } catch (const offscreen::ShaderBuildError& error) {
         report(std::string(options.program->name) + ": " + error.what());
     } catch (const std::exception& error) {

@@ -3,6 +3,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "tools/render/atomic_file.h"
@@ -35,12 +37,24 @@ extern "C" void keep_png_error(png_structp png, png_const_charp message) {
 
 extern "C" void ignore_png_warning(png_structp, png_const_charp) {}
 
+// Writes as libpng's own writer does, but a failed write is reported with
+// the system's reason ("No space left on device").
+extern "C" void write_png_bytes(png_structp png, png_bytep bytes, png_size_t size) {
+    if (std::fwrite(bytes, 1, size, static_cast<std::FILE*>(png_get_io_ptr(png))) != size)
+        png_error(png, std::strerror(errno));
+}
+
+extern "C" void flush_png_bytes(png_structp png) {
+    if (std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))) != 0)
+        png_error(png, std::strerror(errno));
+}
+
 // Only libpng's own C frames lie between its longjmp and this setjmp, and
 // every C++ object stays in the caller, so nothing is skipped on the way.
 bool write_rows(png_structp png, png_infop info, std::FILE* stream, const offscreen::Frame& frame,
                 png_bytepp rows, PngCompression compression) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, stream);
+    png_set_write_fn(png, stream, write_png_bytes, flush_png_bytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                  static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -3,15 +3,31 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "tools/render/clip_formats.h"
 #include "tools/render/effect_time.h"
+#include "tools/render/frame_plan.h"
 
 namespace {
 
-const char* const options_with_values[] = {"--out",    "--size", "--effect-time", "--seconds",
-                                           "--frames", "--fps",  "--quality"};
+// Every option that takes a value, and what the value is, for the refusal
+// of a missing one.
+struct ValueOption {
+    const char* name;
+    const char* value;
+};
+const ValueOption options_with_values[] = {
+    {"--out", "a file or folder name"},  {"--size", "a size, WxH"},
+    {"--effect-time", "a time"},         {"--seconds", "a number of seconds"},
+    {"--frames", "a number of frames"},  {"--fps", "a number of frames a second"},
+    {"--quality", "a quality from 0 to 100"}};
+
+OptionError missing_value(const ValueOption& option) {
+    return OptionError{std::string(option.name) + " needs " + option.value};
+}
 
 // Sides the clip format can hold; returns why not.
 std::optional<std::string> check_clip_size(const ClipFormat& clip, int width, int height) {
@@ -38,6 +54,22 @@ struct GivenOptions {
 };
 
 std::string in_quotes(const std::string& text) { return "'" + text + "'"; }
+
+// What the end of --out names by itself: a clip, a folder (a name ending
+// in / or without an extension), or a file of some other kind (".png",
+// "run.1.5").
+enum class OutName { clip, folder, other };
+
+OutName name_kind(const std::string& out) {
+    if (clip_format_of(out)) return OutName::clip;
+    if (out.back() == '/') return OutName::folder;
+    return std::filesystem::path(out).extension().empty() ? OutName::folder : OutName::other;
+}
+
+// ".mp4, .webm, .webp or .gif"
+std::string clip_extensions() {
+    return extensions_where([](const ClipFormat&) { return true; }, "or");
+}
 
 // The whole text as a decimal number; from_chars takes no sign, spaces or
 // hexadecimal, so "+1", " 1" and "0x10" are refused like any other typo.
@@ -85,12 +117,19 @@ std::optional<std::string> read_size(const std::string& text, int& width, int& h
 // take "0x10", "+1" and "010" (as eight), so every value is read below.
 std::variant<GivenOptions, OptionError> split_command_line(
     const std::vector<std::string>& arguments) {
-    // "--out=" with nothing after the equals sign would make CLI11 take the
-    // next argument as the value instead.
-    for (const std::string& argument : arguments) {
-        if (argument == "--") break;
-        if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=')
-            return OptionError{argument.substr(0, argument.size() - 1) + " needs a value"};
+    // A value is never taken from the next option: "--out --fps 30" is a
+    // missing name, not a folder called "--fps". A single dash starts a
+    // value ("--out -picture.png"). "--out=" with nothing after the equals
+    // sign would make CLI11 take the next argument instead.
+    for (size_t at = 0; at < arguments.size() && arguments[at] != "--"; ++at) {
+        for (const ValueOption& option : options_with_values) {
+            const std::string& argument = arguments[at];
+            const bool next_missing =
+                argument == option.name &&
+                (at + 1 == arguments.size() || arguments[at + 1].rfind("--", 0) == 0);
+            if (next_missing || argument == std::string(option.name) + "=")
+                return missing_value(option);
+        }
     }
 
     CLI::App app;
@@ -99,9 +138,10 @@ std::variant<GivenOptions, OptionError> split_command_line(
     GivenOptions given;
     std::map<std::string, std::string> texts;
     app.add_option("program", given.positionals);
-    for (const char* name : options_with_values)
+    for (const ValueOption& option : options_with_values)
         // The last one wins here so that a repeat can be refused below.
-        app.add_option(name, texts[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.add_option(option.name, texts[option.name])
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     // CLI11 takes its arguments last first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -113,12 +153,28 @@ std::variant<GivenOptions, OptionError> split_command_line(
     for (const std::string& extra : app.remaining())
         if (extra != "--")
             return OptionError{"unknown option " + in_quotes(extra) + " (see --help)"};
-    for (const char* name : options_with_values) {
+    for (const ValueOption& option : options_with_values) {
+        const char* name = option.name;
         const size_t count = app.count(name);
         if (count > 1) return OptionError{std::string(name) + " is given more than once"};
         if (count == 1) given.values.emplace(name, texts[name]);
     }
     return given;
+}
+
+// The first frame of the sequence whose effect time, in single precision
+// as the programs hold it, equals the frame's before; 0 when every frame
+// moves on.
+int first_unmoved_frame(const RenderOptions& options) {
+    const int16_t speed_factor = options.program->record->speed_factor;
+    float previous = effect_time_at_seconds(options.seconds, speed_factor);
+    for (int number = 1; number < options.frames; ++number) {
+        const float time = effect_time_at_seconds(
+            sequence_frame_seconds(options.seconds, options.fps, number), speed_factor);
+        if (time == previous) return number;
+        previous = time;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -156,6 +212,7 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
     options.out = *option("--out");
     if (options.out.empty()) return OptionError{"--out is empty"};
     const ClipFormat* clip = clip_format_of(options.out);
+    const OutName out_name = name_kind(options.out);
 
     if (const std::string* size = option("--size"))
         if (auto refusal = read_size(*size, options.width, options.height))
@@ -166,11 +223,23 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
             options.frames > most_frames)
             return OptionError{"--frames " + in_quotes(*frames) +
                                " is not a whole number from 1 to " + std::to_string(most_frames)};
+        if (out_name == OutName::other)
+            return OptionError{"--out " + in_quotes(options.out) +
+                               " is neither a folder nor a clip (" + clip_extensions() +
+                               "); end a folder's name with /, as in " +
+                               in_quotes(options.out + "/")};
         options.format = clip ? OutputFormat::clip : OutputFormat::png_sequence;
         options.clip = clip;
     } else if (clip) {
         return OptionError{"--out " + in_quotes(options.out) +
                            " is a clip; give its length with --frames N"};
+    } else if (out_name == OutName::folder && options.out.back() == '/') {
+        return OptionError{"--out " + in_quotes(options.out) +
+                           " is a folder; give the length of its sequence with --frames N"};
+    } else if (!ends_with_extension(options.out, ".png")) {
+        return OptionError{"--out " + in_quotes(options.out) +
+                           " is not a .png picture; with --frames N it can be a folder or a clip (" +
+                           clip_extensions() + ")"};
     }
     if (options.clip)
         if (const auto refusal = check_clip_size(*options.clip, options.width, options.height))
@@ -190,11 +259,10 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         if (read_number(*fps, options.fps).has_value() || !std::isfinite(options.fps) ||
             options.fps <= 0)
             return OptionError{"--fps " + in_quotes(*fps) + " is not a finite number above 0"};
-        const int fastest = options.clip ? options.clip->most_fps : 0;
-        if (fastest > 0 && options.fps > fastest)
-            return OptionError{"--fps " + in_quotes(*fps) + " is too fast for " +
-                               options.clip->extension + ", which plays at most " +
-                               std::to_string(fastest) + " frames a second"};
+        if (options.clip && !options.clip->rates.holds(options.fps))
+            return OptionError{"--fps " + in_quotes(*fps) + " is outside the rates " +
+                               options.clip->extension + " stores and plays: " +
+                               options.clip->rates.text() + " frames a second"};
     }
 
     const std::string* effect_time = option("--effect-time");
@@ -234,5 +302,14 @@ ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments
         return OptionError{
             "the sequence's last frame gives an effect time beyond single "
             "precision"};
+    if (const int still = first_unmoved_frame(options); still > 0) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "frames %d and %d would show the same effect time: at %g frames a second, "
+                      "single precision stops telling frames apart from about %.6g seconds on",
+                      still - 1, still, options.fps,
+                      seconds_frames_stop_moving(options.fps, speed_factor));
+        return OptionError{line};
+    }
     return options;
 }

@@ -1,6 +1,8 @@
 #include "tools/render/usage_text.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -47,45 +49,50 @@ std::string clip_extensions() {
     return word_list(formats, "or");
 }
 
-// "50 for .gif, 1000 for .webp": the formats that limit the rate, the
-// strictest first.
-std::string fps_limits() {
-    std::vector<const ClipFormat*> limited;
-    for (const ClipFormat& clip : clip_formats())
-        if (clip.most_fps > 0) limited.push_back(&clip);
-    std::stable_sort(limited.begin(), limited.end(), [](const ClipFormat* a, const ClipFormat* b) {
-        return a->most_fps < b->most_fps;
+// "A and B x, C y": each format's `value`, the formats of the same value
+// together in the order of their first; a format without one is left out.
+std::string grouped_by(const std::function<std::optional<std::string>(const ClipFormat&)>& value) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const ClipFormat& clip : clip_formats()) {
+        const std::optional<std::string> own = value(clip);
+        if (!own) continue;
+        auto same = std::find_if(groups.begin(), groups.end(),
+                                 [&](const auto& group) { return group.first == *own; });
+        if (same == groups.end()) same = groups.insert(groups.end(), {*own, {}});
+        same->second.push_back(clip.extension);
+    }
+    std::string text;
+    for (const auto& [shared, extensions] : groups)
+        text += (text.empty() ? "" : ", ") + word_list(extensions) + " " + shared;
+    return text;
+}
+
+// ".mp4 and .webm 1 to 240, .gif 100/65535 (about 0.0015) to 50": the
+// rates each clip format stores and plays, those of the same range
+// together.
+std::string rate_ranges() {
+    return grouped_by([](const ClipFormat& clip) -> std::optional<std::string> {
+        return clip.rates.text();
     });
-    std::string limits;
-    for (const ClipFormat* clip : limited)
-        limits += (limits.empty() ? "" : ", ") + std::to_string(clip->most_fps) + " for " +
-                  clip->extension;
-    return limits;
 }
 
 // ".mp4 and .webm 70, .webp lossless": the formats that take --quality,
 // those of the same default together.
 std::string quality_defaults() {
-    std::vector<std::pair<std::string, std::vector<std::string>>> defaults;
-    for (const ClipFormat& clip : clip_formats()) {
-        if (!clip.takes_quality()) continue;
-        const std::string value = clip.quality == QualityUse::lossy
-                                      ? std::to_string(clip.default_quality)
-                                      : std::string("lossless");
-        auto same = std::find_if(defaults.begin(), defaults.end(),
-                                 [&](const auto& group) { return group.first == value; });
-        if (same == defaults.end()) same = defaults.insert(defaults.end(), {value, {}});
-        same->second.push_back(clip.extension);
-    }
-    std::string text;
-    for (const auto& [value, extensions] : defaults)
-        text += (text.empty() ? "" : ", ") + word_list(extensions) + " " + value;
-    return text;
+    return grouped_by([](const ClipFormat& clip) -> std::optional<std::string> {
+        if (!clip.takes_quality()) return std::nullopt;
+        return clip.quality == QualityUse::lossy ? std::to_string(clip.default_quality)
+                                                 : std::string("lossless");
+    });
 }
 
 }  // namespace
 
 std::string usage_text() {
+    const std::string out_folder = described_option(
+        "--out DIR/", "with --frames: the folder of the sequence, a name ending in / or "
+                      "without an extension, made if missing; frames are written as "
+                      "DIR/PROGRAM-00000.png, -00001.png, ...");
     // The options that the clip formats' rules fill in.
     const std::string out_clip = described_option(
         "--out CLIP", "with --frames: one clip file, by its extension:\n" + clip_extensions());
@@ -94,18 +101,16 @@ std::string usage_text() {
         "--size WxH",
         "picture size in pixels (default 1024x768); even for\n" +
             extensions_where([](const ClipFormat& clip) { return clip.sizes.even_sides; }));
-    const std::string limits = fps_limits();
-    const std::string fps =
-        described_option("--fps F", "frames per second of running time (default 30" +
-                                        (limits.empty() ? "" : "; at most " + limits) +
-                                        ");\nframe n shows S + n/F seconds");
+    const std::string fps = described_option(
+        "--fps F", "frames per second of running time (default 30); frame n shows S + n/F "
+                   "seconds; for a clip: " + rate_ranges());
     const std::string quality =
         described_option("--quality Q", "0 (smallest) to 100 (best) for " +
                                             extensions_where(&ClipFormat::takes_quality) +
                                             " (defaults: " + quality_defaults() + ")");
     return "usage: plasma-render PROGRAM --out FILE.png [--size WxH] "
            "[--effect-time A | --seconds S]\n"
-           "       plasma-render PROGRAM --out DIR --frames N [--fps F] [--size WxH] "
+           "       plasma-render PROGRAM --out DIR/ --frames N [--fps F] [--size WxH] "
            "[--seconds S]\n"
            "       plasma-render PROGRAM --out CLIP --frames N [--fps F] [--size WxH] "
            "[--seconds S] [--quality Q]\n"
@@ -116,10 +121,9 @@ std::string usage_text() {
            program_names() +
            ".\n"
            "\n"
-           "  --out FILE.png     the picture to write; its folder must exist\n"
-           "  --out DIR          with --frames: the folder of the sequence, made if missing;\n"
-           "                     frames are written as DIR/PROGRAM-00000.png, -00001.png, ...\n" +
-           out_clip + size +
+           "  --out FILE.png     the picture to write (.png in any case); its folder must\n"
+           "                     exist\n" +
+           out_folder + out_clip + size +
            "  --effect-time A    draw at effect time A (default 0)\n"
            "  --seconds S        draw as the program would after S seconds of running:\n"
            "                     effect time S x the program's speed factor\n"
@@ -127,7 +131,9 @@ std::string usage_text() {
            std::to_string(most_frames) + ")\n" + fps + quality +
            "  -h, --help         show this text\n"
            "\n"
-           "Each file is written under a temporary name and renamed into place when complete.\n"
+           "Each file is written under a temporary name and renamed into place when\n"
+           "complete; a sequence is made in a temporary folder and put in place when all\n"
+           "its frames are, replacing the frames of an earlier run of PROGRAM there.\n"
            "A sequence or clip shows a progress bar when standard error is a terminal.\n"
            "Exit status: 0 done, 1 rendering or writing failed, 2 bad command line or output "
            "folder.\n";

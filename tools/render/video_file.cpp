@@ -132,7 +132,13 @@ void VideoFile::drain() {
         const int result = avcodec_receive_packet(encoder_.get(), packet_.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         check_av(result, "encode a frame");
+        // The encoder counts in frames. Each frame lasts until the next
+        // one's time, the last included, so the clip lasts N/F however the
+        // container rounds its times.
+        const int64_t frame = packet_->pts;
         av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
+        packet_->duration = av_rescale_q(frame + 1, encoder_->time_base, stream_->time_base) -
+                            av_rescale_q(frame, encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         check_av(av_interleaved_write_frame(muxer_.get(), packet_.get()), "write to the clip");
     }
