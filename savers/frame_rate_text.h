@@ -1,16 +1,24 @@
 #pragma once
 
-// The frame rate over the last second, written over each finished frame in
-// the top left corner of an X window with the server's built-in font.
-#include <X11/Xlib.h>
-
+// The frame rate, drawn with OpenGL into every frame before its swap: light
+// text on a dark box in the top left corner, in a small bitmap font of its
+// own (digits, '.', ' ', 'f', 'p' and 's'), larger in larger windows.
 #include <chrono>
 
+#include "host/platform.h"
+
 struct FrameRateText {
-    GC gc = nullptr;
     std::chrono::steady_clock::time_point since;
-    int frames = 0;
-    char text[32] = "";
+    int frames = -1;  // frames since `since`; -1 before the first
+    bool whole_second_seen = false;
+    char text[16] = "";
 };
 
-void draw_frame_rate(Display* display, Window window, FrameRateText& rate);
+// Counts a frame. The text shows the rate over the last whole second, and
+// the rate so far until a whole second has passed.
+void count_frame(FrameRateText& rate);
+
+// Draws the box and the text into the frame being drawn, with no program in
+// use, then puts the effect's program back in use; the current colour is
+// kept. size is the viewport's, with left and top 0.
+void draw_frame_rate(const FrameRateText& rate, const RECT& size, GLuint effect_program);

@@ -1,13 +1,19 @@
 #include "savers/hack_command_line.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
+constexpr unsigned long largest_delay = 10'000'000;  // ten seconds
+
 const char usage_text[] =
-    "usage: %s [--root | --window | --window-id ID] [--fps] [--display NAME]\n"
+    "usage: %s [--root | --window | --window-id ID] [--fps] [--delay MICROSECONDS]\n"
+    "       [--display NAME]\n"
     "\n"
     "Draws the %s effect as a hack for the X screen-saver daemon, until it is\n"
     "stopped with SIGTERM or SIGINT (exit status 0).\n"
@@ -17,22 +23,39 @@ const char usage_text[] =
     "  --window         draw in a window of its own (the default)\n"
     "  --window-id ID   draw in the existing window ID (decimal, or hex with 0x)\n"
     "  --fps            show the frame rate in the top left corner\n"
+    "  --delay MICROSECONDS  pause that long after every frame (default 0)\n"
     "  --display NAME   the X display to use instead of DISPLAY\n"
     "  -h, --help       show this text\n"
     "\n"
-    "The picture follows the window's size when it changes. Exit status: 0\n"
-    "when stopped, 1 when it cannot start, 2 on a bad command line.\n";
+    "The picture follows the window's size when it changes. Frames come no\n"
+    "faster than the screen refreshes, and never more than 60 a second.\n"
+    "Exit status: 0 when stopped or when the window goes away, 1 when it\n"
+    "cannot start, 2 on a bad command line.\n";
 
 [[noreturn]] void bad_command_line(const char* program, const char* problem) {
     std::fprintf(stderr, "%s: %s (see --help)\n", program, problem);
     std::exit(2);
 }
 
-bool parse_window_id(const char* text, Window& window) {
+// A whole number written in decimal, or in hex after 0x, no larger than
+// largest: no sign, no spaces, no octal.
+bool parse_number(const char* text, unsigned long largest, unsigned long& value) {
+    if (!text) return false;
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    if (!std::isxdigit(static_cast<unsigned char>(digits[0]))) return false;
     char* end = nullptr;
-    const unsigned long value = text ? std::strtoul(text, &end, 0) : 0;
+    errno = 0;
+    value = std::strtoul(digits, &end, hex ? 16 : 10);
+    return *end == '\0' && errno == 0 && value <= largest;
+}
+
+// X window numbers are 32-bit and never 0.
+bool parse_window_id(const char* text, Window& window) {
+    unsigned long value = 0;
+    if (!parse_number(text, UINT32_MAX, value) || value == 0) return false;
     window = static_cast<Window>(value);
-    return text && *text && *end == '\0' && value != 0;
+    return true;
 }
 
 // The daemon's own options come with one dash or two.
@@ -55,10 +78,15 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
             options.target = HackOptions::own_window;
         } else if (is_option(argument, "window-id")) {
             if (!parse_window_id(i + 1 < argc ? argv[++i] : nullptr, options.window_id))
-                bad_command_line(argv[0], "--window-id needs a window number");
+                bad_command_line(argv[0], "--window-id needs a window number above 0 (decimal, or hex with 0x)");
             options.target = HackOptions::given_window;
         } else if (is_option(argument, "fps")) {
             options.show_fps = true;
+        } else if (is_option(argument, "delay")) {
+            unsigned long microseconds = 0;
+            if (!parse_number(i + 1 < argc ? argv[++i] : nullptr, largest_delay, microseconds))
+                bad_command_line(argv[0], "--delay needs a number of microseconds up to 10000000");
+            options.delay_microseconds = static_cast<long>(microseconds);
         } else if (is_option(argument, "display")) {
             if (i + 1 >= argc) bad_command_line(argv[0], "--display needs a display name");
             setenv("DISPLAY", argv[++i], 1);

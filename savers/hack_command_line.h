@@ -8,6 +8,7 @@ struct HackOptions {
     enum Target { own_window, root_window, given_window } target = own_window;
     Window window_id = 0;  // the given window
     bool show_fps = false;
+    long delay_microseconds = 0;  // an extra pause after every frame
 };
 
 // --help prints the usage and ends the process with 0, a bad command line

@@ -2,14 +2,18 @@
 // draws the program's effect with the host's surface and frame step on the
 // window its command line names (the daemon's, the root window, or one given
 // by number) or in a window of its own, at that window's current size, until
-// SIGTERM or SIGINT. It never grabs the keyboard or the pointer and always
+// SIGTERM or SIGINT, or until the window goes away: exit code 0 and nothing
+// said either way. Frames come at most once per refresh of the screen and 60
+// times a second. It never grabs the keyboard or the pointer and always
 // talks to the X server, whatever Wayland compositor may also run.
 #include <csignal>
 #include <cstring>
 
 #include "effects/catalogue.h"
+#include "host/effect_quad.h"
 #include "host/host.h"
 #include "host/linux/saver_surface.h"
+#include "savers/frame_pace.h"
 #include "savers/frame_rate_text.h"
 #include "savers/hack_command_line.h"
 
@@ -42,21 +46,34 @@ int main(int argc, char** argv) {
 
     const SaverSurface target = surface_named_by(options);
     const DisplaySurface surface = attach_rendering_context(target.window);
+    saver_surface_swap_once_per_refresh(target);
     const ShaderProgram shader = build_shader_program(SAVER_RECORD.source_text);
     EffectClock clock = start_frames(shader);
 
     RECT size = {0, 0, 0, 0};
     FrameRateText frame_rate;
-    // Closing the window of its own asks the hack to stop, as SIGTERM does.
-    while (!stop_requested && !saver_surface_close_requested(target)) {
+    FramePace pace = start_frame_pace(options.delay_microseconds);
+    for (;;) {
         saver_pump_events();
+        // Closing the window of its own asks the hack to stop, as SIGTERM does.
+        if (stop_requested || saver_surface_ended(target)) break;
         const RECT now = saver_surface_size(target);
         if (!same_size(now, size)) {
             size = now;
             glViewport(0, 0, size.right, size.bottom);
         }
-        draw_frame(surface, shader, clock, SAVER_RECORD.speed_factor, size);
-        if (options.show_fps) draw_frame_rate(target.display, target.x11_window, frame_rate);
+        // The host's frame step, with the rate drawn into the frame before
+        // the swap.
+        draw_effect_quad(shader, static_cast<GLfloat>(size.right),
+                         static_cast<GLfloat>(size.bottom));
+        advance(clock, SAVER_RECORD.speed_factor);
+        shader.glUniform1f(shader.location_a, clock.effect_time);
+        if (options.show_fps) {
+            count_frame(frame_rate);
+            draw_frame_rate(frame_rate, size, shader.program);
+        }
+        SwapBuffers(surface.device_context);
+        wait_for_next_frame(pace);
     }
 
     release_shader_program(shader);

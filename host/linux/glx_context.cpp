@@ -1,5 +1,9 @@
 #include "host/linux/glx_context.h"
 
+#include <GL/glxext.h>
+
+#include <cstring>
+
 #include "host/linux/start_up_failure.h"
 #include "host/linux/gl_requirements.h"
 #include "host/linux/pixel_format_distance.h"
@@ -39,6 +43,21 @@ GLXFBConfig* all_formats(Display* display, int* count) {
     if (!glXQueryExtension(display, &error_base, &event_base))
         start_up_failure("the X display has no OpenGL support (GLX)");
     return glXGetFBConfigs(display, DefaultScreen(display), count);
+}
+
+bool offers_extension(Display* display, const char* name) {
+    const char* names = glXQueryExtensionsString(display, DefaultScreen(display));
+    const size_t length = std::strlen(name);
+    for (const char* at = names ? std::strstr(names, name) : nullptr; at;
+         at = std::strstr(at + length, name))
+        if ((at == names || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+template <typename Entry>
+Entry glx_entry(const char* name) {
+    return reinterpret_cast<Entry>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
 }  // namespace
@@ -81,4 +100,23 @@ void glx_make_current(const X11DeviceContext& device_context, GLXContext context
     if (!glXMakeCurrent(device_context.display, device_context.drawable, context))
         start_up_failure("cannot make the OpenGL context current");
     require_gl_versions();
+}
+
+bool glx_swap_once_per_refresh(const X11DeviceContext& device_context) {
+    Display* display = device_context.display;
+    if (offers_extension(display, "GLX_EXT_swap_control")) {
+        if (const auto set = glx_entry<PFNGLXSWAPINTERVALEXTPROC>("glXSwapIntervalEXT")) {
+            set(display, device_context.drawable, 1);
+            return true;
+        }
+    }
+    if (offers_extension(display, "GLX_MESA_swap_control")) {
+        if (const auto set = glx_entry<PFNGLXSWAPINTERVALMESAPROC>("glXSwapIntervalMESA"))
+            return set(1) == 0;
+    }
+    if (offers_extension(display, "GLX_SGI_swap_control")) {
+        if (const auto set = glx_entry<PFNGLXSWAPINTERVALSGIPROC>("glXSwapIntervalSGI"))
+            return set(1) == 0;
+    }
+    return false;
 }

@@ -16,3 +16,10 @@ bool glx_set_format(X11DeviceContext& device_context, int format);
 GLXContext glx_create_context(const X11DeviceContext& device_context);
 // Also checks that the context is new enough for the host and its texts.
 void glx_make_current(const X11DeviceContext& device_context, GLXContext context);
+
+// Asks for at most one swap per refresh of the screen (a swap interval of 1)
+// through the first swap-control extension the display offers, for the
+// context current on the device context. False when none is offered. A
+// server may take the request and still not wait, as a virtual screen with
+// no refresh does.
+bool glx_swap_once_per_refresh(const X11DeviceContext& device_context);

@@ -5,26 +5,30 @@
 // (whoever started it watches the user) and runs a frame loop of its own
 // with the host's surface and frame step: it hands the surface's window to
 // attach_rendering_context and draws at saver_surface_size. The layer
-// follows that size, and the user's request to close, from the system's
-// events, which the saver pumps once a frame.
+// follows that size, the user's request to close and the window's end from
+// the system's events, which the saver pumps once a frame.
 //
 // Over X11 a saver draws on an X window: one another program made (the
 // screen-saver daemon's, the root window, one named on the command line) or
 // one of its own. The first call connects to the X server DISPLAY names and
 // makes X11 the system behind the Win32 names, whatever else the desktop
-// runs; without a display the process ends with a message and exit code 1.
+// runs; without a display the process ends with a line naming it and exit
+// code 1. From then on the X errors that a destroyed window brings are taken
+// as news of its end; any other X error ends the process with one line and
+// exit code 1.
 #include <X11/Xlib.h>
 
 #include "host/linux/win32_api.h"
 
 struct SaverSurface {
     HWND window;        // for attach_rendering_context
-    Display* display;   // the X connection, to draw over a finished frame
     Window x11_window;  // the X window drawn on
 };
 
 // An existing window, drawn on at whatever size it has; nothing of it but
-// its size is watched, and it is never mapped, moved or grabbed.
+// its size and its end is watched, and it is never mapped, moved or
+// grabbed. A window number that names no window ends start-up with
+// "no X window 0x..." (start_up_failure.h).
 SaverSurface saver_surface_on_x11_window(Window window);
 SaverSurface saver_surface_on_x11_root_window();
 
@@ -32,12 +36,19 @@ SaverSurface saver_surface_on_x11_root_window();
 // title; the user may resize it or close it through the window manager.
 SaverSurface saver_surface_in_own_x11_window(const char* title);
 
+// With the surface's rendering context current: at most one frame per
+// refresh of the screen where the X server offers swap control. A server
+// may take the request and not wait all the same (a virtual screen).
+void saver_surface_swap_once_per_refresh(const SaverSurface& surface);
+
 // Handles whatever the system has sent, without waiting for more.
 void saver_pump_events();
 
 // The size the surface had at the last pump, with left and top 0.
 RECT saver_surface_size(const SaverSurface& surface);
 
-// Whether the user asked the window manager to close the saver's own
+// Whether drawing on the surface has come to its end, as of the last pump:
+// the window was destroyed (by its owner, or by the server when the owner
+// left), or the user asked the window manager to close the saver's own
 // window.
-bool saver_surface_close_requested(const SaverSurface& surface);
+bool saver_surface_ended(const SaverSurface& surface);

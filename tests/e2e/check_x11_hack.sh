@@ -8,12 +8,28 @@
 #   resize       --window-id, then the window grows from 640x480 to 720x540
 #   resize-root-window  the same with --root and XSCREENSAVER_WINDOW, as the
 #                daemon gives its window
-#   fps          --window-id with --fps: the rate, in white, in the top left
-#   daemon       the daemon itself (as an unprivileged account when run as
-#                root), set to the hack, activated and deactivated
+#   fps          --window-id with --fps: the rate, white on a black box, in
+#                the top left corner
+#   fps-frames   the same in a small 320x240 window, slowed down with
+#                --delay: every screenshot of a stretch of frames shows the
+#                rate on its box
 # Each drawing agrees with the model at the window's current size and leaves
 # the rest of the screen black, while the keyboard and the pointer stay free
-# for others to grab; SIGTERM (SIGINT for root) ends it with code 0 within 2 s.
+# for others to grab; SIGTERM (SIGINT for root) ends it with code 0 within 2 s
+# and nothing on standard error.
+#
+# The hack's window goes away while it draws, and it ends by itself with code
+# 0 within 2 s and says nothing:
+#   window-gone-after-term  SIGTERM, then at once the window's owner
+#                destroys it, as the daemon deactivates
+#   window-gone  the owner destroys the window, without a signal
+#   daemon       the daemon itself (as an unprivileged account when run as
+#                root), set to the hack, activated and deactivated twice: it
+#                draws each time, ends each time, and nothing of it, nor of
+#                its end, is in the daemon's log
+#
+#   start-up-failures  a table of command lines that cannot start: each ends
+#                with its exit code and exactly one line on standard error
 #
 # usage: check_x11_hack.sh CASE HACK X11_TEST_WINDOW X11_GRAB_PROBE SCREENSHOT_CHECK PROGRAM
 set -u
@@ -37,7 +53,7 @@ check_grabs=1
 
 # A window of the test's own at X Y W H; sets window.
 make_window() {
-  "$test_window" "$@" >"$x_work/window.txt" & local window_pid=$!
+  "$test_window" "$@" >"$x_work/window.txt" & window_pid=$!
   pids+=($window_pid)
   for attempt in $(seq 1 200); do
     [ -s "$x_work/window.txt" ] && break
@@ -76,19 +92,73 @@ expect_picture() {
 
 start_hack() {
   started=$(date +%s.%N)
-  "$hack" "$@" & hack_pid=$!
+  "$hack" "$@" 2>"$x_work/hack.err" & hack_pid=$!
   pids+=("$hack_pid")
 }
 
-# Sends SIGNAL and expects the hack to end with code 0 within 2 s.
-expect_clean_end() {
-  local sent
+# Expects the hack to end within 2 s of now (what was done before), with
+# code 0 and nothing on standard error.
+expect_quiet_end() {
+  local what=$1 sent
   sent=$(date +%s.%N)
-  kill "-$1" "$hack_pid"
-  wait_for_end "$hack_pid" 2 || fail "the hack did not end within 2 s of SIG$1"
+  wait_for_end "$hack_pid" 2 || fail "the hack did not end within 2 s of $what"
   wait "$hack_pid"; local code=$?
-  echo "SIG$1: exit code $code after $(awk -v sent="$sent" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - sent }') s"
+  echo "$what: exit code $code after $(awk -v sent="$sent" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now - sent }') s"
   [ "$code" -eq 0 ] || fail "exit code $code"
+  if [ -s "$x_work/hack.err" ]; then
+    cat "$x_work/hack.err"
+    fail "the hack wrote the $(wc -l <"$x_work/hack.err") lines above on standard error"
+  fi
+}
+
+# Sends SIGNAL and expects the hack to end quietly.
+expect_clean_end() {
+  kill "-$1" "$hack_pid"
+  expect_quiet_end "SIG$1"
+}
+
+# The test window's owner destroys it and stays; waits until it has.
+destroy_window() {
+  kill -USR1 "$window_pid"
+  for attempt in $(seq 1 50); do
+    grep -qx destroyed "$x_work/window.txt" && return 0
+    sleep 0.1
+  done
+  fail "the test window was not destroyed"
+}
+
+# Screenshots of the test window at X Y, N of them a twentieth of a second
+# apart, more often than the frames come, so that each frame of the stretch
+# is seen, after one that agrees with the model with the rate's box in the
+# corner CORNER. The box stays where it was: in every screenshot the top left
+# BOX (WxH, inside the box whatever the rate) is all black and white, with
+# at least 20 pixels of each; and there are at least FEWEST different frames.
+expect_rate_in_frames() {
+  local width=$1 height=$2 x=$3 y=$4 count=$5 fewest=$6 corner=$7 box=$8
+  expect_picture "$width" "$height" "$x" "$y" --corner-text "$corner"
+  mkdir "$x_work/frames"
+  for index in $(seq 1 "$count"); do
+    import -window "$window" "$x_work/frames/$index.png" 2>/dev/null || fail "screenshot $index failed"
+    sleep 0.05
+  done
+  local index black white other
+  for index in $(seq 1 "$count"); do
+    convert "$x_work/frames/$index.png" -crop "$box+0+0" +repage txt:- | tail -n +2 >"$x_work/box.txt"
+    black=$(grep -c '#000000' "$x_work/box.txt")
+    white=$(grep -c '#FFFFFF' "$x_work/box.txt")
+    other=$(($(wc -l <"$x_work/box.txt") - black - white))
+    if [ "$black" -lt 20 ] || [ "$white" -lt 20 ] || [ "$other" -ne 0 ]; then
+      cp "$x_work/frames/$index.png" "${TMPDIR:-/tmp}/failed-hack-$case_name-$$-$index.png"
+      fail "screenshot $index: $black black, $white white and $other other pixels in the top left $box"
+    fi
+  done
+  # Pixels only: the files' own metadata differ between screenshots.
+  local different
+  different=$(for index in $(seq 1 "$count"); do
+      convert "$x_work/frames/$index.png" rgb:- | md5sum
+    done | sort -u | wc -l)
+  echo "$count screenshots, $different different frames, each with the rate on its box"
+  [ "$different" -ge "$fewest" ] || fail "only $different different frames among $count screenshots"
 }
 
 run_daemon() {
@@ -115,16 +185,64 @@ run_daemon() {
     "${as_account[@]}" "${environment[@]}" xscreensaver-command -version >/dev/null 2>&1 && break
     sleep 0.2
   done
-  started=$(date +%s.%N)
-  "${as_account[@]}" "${environment[@]}" xscreensaver-command -activate || fail "activation refused"
-  expect_picture 1024 768 0 0
-  "${as_account[@]}" "${environment[@]}" xscreensaver-command -deactivate || fail "deactivation refused"
-  for attempt in $(seq 1 50); do
-    pgrep -fx -- "$hack_line" >/dev/null || break
-    sleep 0.2
+  for cycle in 1 2; do
+    started=$(date +%s.%N)
+    "${as_account[@]}" "${environment[@]}" xscreensaver-command -activate || fail "activation refused"
+    expect_picture 1024 768 0 0
+    "${as_account[@]}" "${environment[@]}" xscreensaver-command -deactivate || fail "deactivation refused"
+    for attempt in $(seq 1 50); do
+      pgrep -fx -- "$hack_line" >/dev/null || break
+      sleep 0.2
+    done
+    pgrep -fx -- "$hack_line" && fail "the hack still runs after deactivation $cycle"
+    echo "deactivation $cycle: no hack process left"
   done
-  pgrep -fx -- "$hack_line" && fail "the hack still runs after deactivation"
-  echo "deactivated: no hack process left"
+  # The hack's standard error is the daemon's; the daemon tells of a hack
+  # that did not end well.
+  if grep -E "$(basename "$hack")|X Error|Bad[A-Z]|crashed" "$x_work/daemon.log"; then
+    fail "the daemon's log tells of the hack (above)"
+  fi
+  echo "nothing of the hack in the daemon's log"
+}
+
+# The first display number with no X server.
+free_display() {
+  local number=89
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  echo ":$number"
+}
+
+# One line per command line that cannot start: exit code | standard error's
+# one line (in full, after the hack's name and a colon) | arguments.
+start_up_failures() {
+  local unreachable
+  unreachable=$(free_display)
+  local hack_name
+  hack_name=$(basename "$hack")
+  local table="\
+1|no X window 0x3039|--window-id 12345
+1|no X window 0x3039|--window-id 0x3039
+1|cannot open X display $unreachable|--display $unreachable
+2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id -1
+2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 0
+2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 0x
+2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 4294967296
+2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay -1
+2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay 10000001"
+  local failures=0 code message arguments
+  while IFS='|' read -r code message arguments; do
+    # shellcheck disable=SC2086
+    timeout 30 "$hack" $arguments 2>"$x_work/errors"; local got=$?
+    local lines line
+    lines=$(wc -l <"$x_work/errors")
+    line=$(head -n 1 "$x_work/errors")
+    echo "'$arguments': exit code $got, $lines line(s): $line"
+    if [ "$got" -ne "$code" ] || [ "$lines" -ne 1 ] || [ "${line#*"$hack_name": }" != "$message" ]; then
+      echo "  expected exit code $code and the one line '$hack_name: $message'"
+      failures=$((failures + 1))
+    fi
+  done <<<"$table"
+  [ "$failures" -eq 0 ] || fail "$failures of the command lines above went wrong"
 }
 
 case "$case_name" in
@@ -161,11 +279,27 @@ case "$case_name" in
   fps)
     make_window 150 100 640 480
     start_hack --window-id "$window" --fps
-    # Each frame is drawn, then the text over it: a screenshot between the
-    # two shows no text, and the next one is taken.
     expect_picture 640 480 150 100 --corner-text 120x24
     expect_clean_end TERM
     ;;
+  fps-frames)
+    # About 6 frames a second, fewer than the screenshots.
+    make_window 150 100 320 240
+    start_hack --window-id "$window" --fps --delay 150000
+    # At this size a font pixel is one pixel: the box is 11 high and at
+    # least 45 wide, for "0.0 fps".
+    expect_rate_in_frames 320 240 150 100 40 10 60x16 44x11
+    expect_clean_end TERM
+    ;;
+  window-gone-after-term|window-gone)
+    make_window 150 100 640 480
+    start_hack --window-id "$window"
+    expect_picture 640 480 150 100
+    [ "$case_name" = window-gone-after-term ] && kill -TERM "$hack_pid"
+    destroy_window
+    expect_quiet_end "the window's end"
+    ;;
   daemon) run_daemon ;;
+  start-up-failures) start_up_failures ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

@@ -16,9 +16,12 @@
 // of the model at exactly A, and up to A = 100 every pixel further off must
 // lie next to an index step, where the last bits of the driver's sin and cos
 // may tip the index either way (the rule of the GPU agreement tests).
-// With --corner-text, white text must also be drawn over the picture in the
-// top-left WxH box: at least 20 pixels there differ from the model, and all
-// of them but the odd pixel the driver rounds the other way are white.
+// With --corner-text, white text on a black box must also be drawn over the
+// picture within the top-left WxH corner: at least 20 pixels there are white
+// and at least 20 black where the model is not, and all of the pixels there
+// that differ from the model but the odd pixel the driver rounds the other
+// way are one or the other. The share of pixels that must agree with the
+// model is then taken outside that corner.
 //
 // Exit code 0 when the screenshot passes, 1 when it does not, 2 on bad input.
 #include <algorithm>
@@ -96,39 +99,64 @@ struct Box {
     int height = 0;
 };
 
-// Text written over the picture in the top-left box: the pixels there that
-// differ from the model are the text's, so there are some and all are white.
-bool shows_corner_text(const RgbPicture& shot, const ModelComparison& comparison, Box box) {
-    const uint8_t white[3] = {255, 255, 255};
-    int text = 0, other = 0;
+// Window coordinates, as everywhere here.
+bool in_corner(const RgbPicture& shot, int x, int y, Box corner) {
+    return x < corner.width && y >= shot.height - corner.height;
+}
+bool in_corner(const RgbPicture& shot, const ComparedPixel& pixel, Box corner) {
+    return in_corner(shot, pixel.column, pixel.row, corner);
+}
+
+// Text written over the picture on a box in the top-left corner: the pixels
+// there that differ from the model are the text's and the box's, so there
+// are some of each and all are white or black.
+bool shows_corner_text(const RgbPicture& shot, const ModelComparison& comparison, Box corner) {
+    const uint8_t white[3] = {255, 255, 255}, black[3] = {0, 0, 0};
+    int text = 0, box = 0, other = 0;
     for (const ComparedPixel& pixel : comparison.outside) {
-        const bool in_box = pixel.column < box.width && pixel.row >= shot.height - box.height;
-        if (!in_box) continue;
+        if (!in_corner(shot, pixel, corner)) continue;
         if (close(pixel.shown, white, 0))
             ++text;
+        else if (close(pixel.shown, black, 0))
+            ++box;
         else
             ++other;
     }
-    std::printf("corner %dx%d: %d white pixels differ from the model, %d others\n", box.width,
-                box.height, text, other);
+    std::printf("corner %dx%d: %d white and %d black pixels differ from the model, %d others\n",
+                corner.width, corner.height, text, box, other);
     // The driver disagrees with the model on about one pixel in 3000, so a
-    // box of this size may hold one or two such pixels.
-    constexpr int fewest_text_pixels = 20;
+    // corner of this size may hold one or two such pixels.
+    constexpr int fewest_pixels = 20;
     constexpr int most_other_pixels = 3;
-    return text >= fewest_text_pixels && other <= most_other_pixels;
+    return text >= fewest_pixels && box >= fewest_pixels && other <= most_other_pixels;
+}
+
+// The share of the pixels outside the corner that agree with the model.
+double share_within_beyond(const RgbPicture& shot, const ModelComparison& comparison,
+                           Box corner) {
+    long long outside = 0;
+    for (const ComparedPixel& pixel : comparison.outside)
+        outside += !in_corner(shot, pixel, corner);
+    const long long compared =
+        comparison.compared - static_cast<long long>(corner.width) * corner.height;
+    return compared > 0 ? 1.0 - static_cast<double>(outside) / static_cast<double>(compared) : 0.0;
 }
 
 int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds,
                   Box corner_text) {
     // A spread sample of about one pixel in 2503, but at least some 300 pixels
     // in a small picture, so that the search can tell close times apart; and a
-    // wider one of about one pixel in 97 to settle the time around the best step.
+    // wider one of about one pixel in 97, but at least some 3000 pixels, to
+    // settle the time around the best step.
+    // Text over the picture in the corner tells nothing of the time.
     const int spacing = std::max(1, std::min(2503, shot.width * shot.height / 300));
+    const int wide_spacing = std::max(1, std::min(97, shot.width * shot.height / 3000));
     std::vector<std::pair<int, int>> sample, wide_sample;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
+            if (in_corner(shot, x, y, corner_text)) continue;
             if ((x * 7919 + y * 104729) % spacing == 0) sample.emplace_back(x, y);
-            if ((x * 7919 + y * 104729) % 97 == 0) wide_sample.emplace_back(x, y);
+            if ((x * 7919 + y * 104729) % wide_spacing == 0) wide_sample.emplace_back(x, y);
         }
 
     // The checker moves by whole pixels for every 1/8 unit of effect time, so
@@ -155,12 +183,14 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
     }
     const ModelComparison whole =
         compare_with_model(shot.view(), program.model, best_a, screenshot_tolerance);
-    std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels within "
+    const double share = share_within_beyond(shot, whole, corner_text);
+    std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels%s within "
                 "%d/255 (%.3f%% exactly equal)\n",
-                program.name, shot.width, shot.height, best_a, seconds,
-                whole.share_within() * 100.0, screenshot_tolerance, whole.exact_share() * 100.0);
+                program.name, shot.width, shot.height, best_a, seconds, share * 100.0,
+                corner_text.width ? " beyond the corner" : "", screenshot_tolerance,
+                whole.exact_share() * 100.0);
     const bool text_shown = !corner_text.width || shows_corner_text(shot, whole, corner_text);
-    return whole.share_within() >= required_share && text_shown ? 0 : 1;
+    return share >= required_share && text_shown ? 0 : 1;
 }
 
 // The rule of the GPU agreement tests: beyond a = 100 the displaced
