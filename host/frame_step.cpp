@@ -5,13 +5,18 @@
 #include "host/gl_entry.h"
 #include "host/host.h"
 
-void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
-                int16_t speed_factor, const RECT& size) {
+void render_frame(const ShaderProgram& shader, EffectClock& clock, int16_t speed_factor,
+                  const RECT& size) {
     draw_effect_quad(shader, static_cast<GLfloat>(size.right), static_cast<GLfloat>(size.bottom));
     // The new time reaches the next frame's draw: each frame shows the time of
     // the one before, and the first frame shows a = 0.
     advance(clock, speed_factor);
     shader.glUniform1f(shader.location_a, clock.effect_time);
+}
+
+void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
+                int16_t speed_factor, const RECT& size) {
+    render_frame(shader, clock, speed_factor, size);
     SwapBuffers(surface.device_context);
 }
 

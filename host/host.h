@@ -32,8 +32,12 @@ void advance(EffectClock& clock, int16_t speed_factor);
 EffectClock start_frames(const ShaderProgram& shader);
 // After the last frame: the shader and program objects deleted.
 void release_shader_program(const ShaderProgram& shader);
-// One frame: sends b and c (the right and bottom edges of size, whose left and
-// top are 0), draws the quad, advances the clock, sends the new a and swaps.
+// One frame before its swap: sends b and c (the right and bottom edges of
+// size, whose left and top are 0), draws the quad, advances the clock and
+// sends the new a. A front that draws over the picture does so after this.
+void render_frame(const ShaderProgram& shader, EffectClock& clock, int16_t speed_factor,
+                  const RECT& size);
+// One whole frame: render_frame, then the swap that presents it.
 void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
                 int16_t speed_factor, const RECT& size);
 [[noreturn]] void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "effects/catalogue.h"
-#include "host/effect_quad.h"
 #include "host/host.h"
 #include "host/linux/saver_surface.h"
 #include "savers/frame_pace.h"
@@ -64,10 +63,7 @@ int main(int argc, char** argv) {
         }
         // The host's frame step, with the rate drawn into the frame before
         // the swap.
-        draw_effect_quad(shader, static_cast<GLfloat>(size.right),
-                         static_cast<GLfloat>(size.bottom));
-        advance(clock, SAVER_RECORD.speed_factor);
-        shader.glUniform1f(shader.location_a, clock.effect_time);
+        render_frame(shader, clock, SAVER_RECORD.speed_factor, size);
         if (options.show_fps) {
             count_frame(frame_rate);
             draw_frame_rate(frame_rate, size, shader.program);
