@@ -14,23 +14,37 @@ constexpr unsigned long largest_delay = 10'000'000;  // ten seconds
 const char usage_text[] =
     "usage: %s [--root | --window | --window-id ID] [--fps] [--delay MICROSECONDS]\n"
     "       [--display NAME]\n"
+    "       %s --overlay | --background [--fps] [--delay MICROSECONDS]\n"
     "\n"
-    "Draws the %s effect as a hack for the X screen-saver daemon, until it is\n"
-    "stopped with SIGTERM or SIGINT (exit status 0).\n"
+    "Draws the %s effect as a hack for the X screen-saver daemon, or on the\n"
+    "layers of a Wayland desktop, until it is stopped with SIGTERM or SIGINT\n"
+    "(exit status 0).\n"
     "\n"
     "  --root           draw on the window named by XSCREENSAVER_WINDOW, else on\n"
     "                   the root window\n"
     "  --window         draw in a window of its own (the default)\n"
     "  --window-id ID   draw in the existing window ID (decimal, or hex with 0x)\n"
-    "  --fps            show the frame rate in the top left corner\n"
-    "  --delay MICROSECONDS  pause that long after every frame (default 0)\n"
     "  --display NAME   the X display to use instead of DISPLAY\n"
+    "  --overlay        a screen saver on a Wayland desktop with layer-shell:\n"
+    "                   cover every output above all windows, hide the cursor,\n"
+    "                   and end (exit status 0) on a key press, a button, a\n"
+    "                   scroll, a touch or a pointer movement of more than 10\n"
+    "                   pixels\n"
+    "  --background     a live wallpaper on a Wayland desktop with layer-shell:\n"
+    "                   draw on every output under all windows, reading no input\n"
+    "  --fps            show the frame rate in the top left corner (of every\n"
+    "                   output)\n"
+    "  --delay MICROSECONDS  pause that long after every frame (default 0)\n"
     "  -h, --help       show this text\n"
     "\n"
-    "The picture follows the window's size when it changes. Frames come no\n"
-    "faster than the screen refreshes, and never more than 60 a second.\n"
-    "Exit status: 0 when stopped or when the window goes away, 1 when it\n"
-    "cannot start, 2 on a bad command line.\n";
+    "--root, --window, --window-id and --display draw over X11, also on a Wayland\n"
+    "desktop; --overlay and --background never do, and take none of them. The\n"
+    "picture follows the window's or the output's size when it changes. Frames\n"
+    "come no faster than the screen refreshes, and over X11 never more than 60 a\n"
+    "second.\n"
+    "Exit status: 0 when stopped, when the window goes away or, with --overlay,\n"
+    "when the user is back; 1 when it cannot start (no X display, no Wayland\n"
+    "compositor, a compositor without layer-shell); 2 on a bad command line.\n";
 
 [[noreturn]] void bad_command_line(const char* program, const char* problem) {
     std::fprintf(stderr, "%s: %s (see --help)\n", program, problem);
@@ -70,12 +84,25 @@ bool is_option(const char* argument, const char* name) {
 HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
                                    const char* effect_name) {
     HackOptions options;
+    // What does not go together: the layers with each other, and either
+    // with an X11 option (the first one given, named as given).
+    bool overlay = false, background = false;
+    const char* x11_option = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        overlay = overlay || is_option(argument, "overlay");
+        background = background || is_option(argument, "background");
+        if (!x11_option && (is_option(argument, "root") || is_option(argument, "window") ||
+                            is_option(argument, "window-id") || is_option(argument, "display")))
+            x11_option = argument;
         if (is_option(argument, "root")) {
             options.target = HackOptions::root_window;
         } else if (is_option(argument, "window")) {
             options.target = HackOptions::own_window;
+        } else if (is_option(argument, "overlay")) {
+            options.target = HackOptions::wayland_overlay;
+        } else if (is_option(argument, "background")) {
+            options.target = HackOptions::wayland_background;
         } else if (is_option(argument, "window-id")) {
             if (!parse_window_id(i + 1 < argc ? argv[++i] : nullptr, options.window_id))
                 bad_command_line(argv[0], "--window-id needs a window number above 0 (decimal, or hex with 0x)");
@@ -91,12 +118,21 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
             if (i + 1 >= argc) bad_command_line(argv[0], "--display needs a display name");
             setenv("DISPLAY", argv[++i], 1);
         } else if (is_option(argument, "help") || std::strcmp(argument, "-h") == 0) {
-            std::printf(usage_text, hack_name, effect_name);
+            std::printf(usage_text, hack_name, hack_name, effect_name);
             std::exit(0);
         } else {
             std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", argv[0], argument);
             std::exit(2);
         }
+    }
+    if (overlay && background)
+        bad_command_line(argv[0], "--overlay and --background cannot be used together");
+    if ((overlay || background) && x11_option) {
+        char problem[160];
+        std::snprintf(problem, sizeof problem,
+                      "%s draws on a Wayland desktop and cannot be used with %s, an X11 option",
+                      overlay ? "--overlay" : "--background", x11_option);
+        bad_command_line(argv[0], problem);
     }
     // The daemon names its own window for --root.
     if (options.target == HackOptions::root_window &&

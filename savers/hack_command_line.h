@@ -1,18 +1,27 @@
 #pragma once
 
 // The command line of a hack for the X screen-saver daemon, with the
-// daemon's own options (one dash or two) and its XSCREENSAVER_WINDOW.
+// daemon's own options (one dash or two) and its XSCREENSAVER_WINDOW; or of
+// the same hack on the layers of a Wayland desktop (--overlay, --background).
 #include <X11/Xlib.h>
 
 struct HackOptions {
-    enum Target { own_window, root_window, given_window } target = own_window;
+    enum Target {
+        own_window,
+        root_window,
+        given_window,
+        wayland_overlay,     // above every window, until the user is back
+        wayland_background,  // under every window, a live wallpaper
+    } target = own_window;
     Window window_id = 0;  // the given window
     bool show_fps = false;
     long delay_microseconds = 0;  // an extra pause after every frame
 };
 
 // --help prints the usage and ends the process with 0, a bad command line
-// ends it with 2. --display NAME becomes DISPLAY; --root becomes the window
-// XSCREENSAVER_WINDOW names when it names one.
+// ends it with 2: among them --overlay with --background, and either with an
+// X11 option (--root, --window, --window-id, --display). --display NAME
+// becomes DISPLAY; --root becomes the window XSCREENSAVER_WINDOW names when
+// it names one.
 HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
                                    const char* effect_name);

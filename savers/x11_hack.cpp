@@ -6,6 +6,9 @@
 // said either way. Frames come at most once per refresh of the screen and 60
 // times a second. It never grabs the keyboard or the pointer and always
 // talks to the X server, whatever Wayland compositor may also run.
+//
+// With --overlay or --background the same hack draws on the layers of a
+// Wayland desktop instead, and never talks to an X server (layer_saver.h).
 #include <csignal>
 #include <cstring>
 
@@ -15,6 +18,7 @@
 #include "savers/frame_pace.h"
 #include "savers/frame_rate_text.h"
 #include "savers/hack_command_line.h"
+#include "savers/layer_saver.h"
 
 namespace {
 
@@ -42,6 +46,9 @@ int main(int argc, char** argv) {
     stop.sa_handler = request_stop;
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
+    if (options.target == HackOptions::wayland_overlay ||
+        options.target == HackOptions::wayland_background)
+        return run_layer_saver(options, SAVER_RECORD, stop_requested);
 
     const SaverSurface target = surface_named_by(options);
     const DisplaySurface surface = attach_rendering_context(target.window);

@@ -5,7 +5,10 @@
 # are copied to a folder that account can read.
 #
 #   start_sway [WxH] [SCALE]  sets sway_work, a scratch folder, and
-#                             xwayland_display; returns 1 if sway does not start
+#                             xwayland_display; returns 1 if sway does not start.
+#                             With sway_outputs=N set, the desktop has N
+#                             outputs, HEADLESS-1 to HEADLESS-N, and the lines
+#                             of sway_output_config place the others
 #   as_desktop_user CMD...    runs CMD as a client of the desktop
 #   readable_copy FILE        prints the path of a copy the clients can run
 #   focus_native_window       starts a native Wayland window and gives it the
@@ -48,11 +51,12 @@ start_sway() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
   fi
-  printf 'output HEADLESS-1 resolution %s scale %s\nxwayland enable\n' "$size" "$scale" \
-    >"$sway_work/sway.config"
+  printf 'output HEADLESS-1 resolution %s scale %s\nxwayland enable\n%s\n' "$size" "$scale" \
+    "${sway_output_config:-}" >"$sway_work/sway.config"
   as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; exec env WLR_BACKENDS=headless \
-      WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$1/sway.config"' \
-    sh "$sway_work" >"$sway_work/sway.log" 2>&1 &
+      WLR_HEADLESS_OUTPUTS="$2" WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+      sway -c "$1/sway.config"' \
+    sh "$sway_work" "${sway_outputs:-1}" >"$sway_work/sway.log" 2>&1 &
   for attempt in $(seq 1 100); do
     wayland_socket=$(cd "$sway_work/run" && ls wayland-[0-9] 2>/dev/null | head -n 1)
     sway_socket=$(ls "$sway_work"/run/sway-ipc.*.sock 2>/dev/null | head -n 1)

@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# A hack on the layers of a private headless Wayland desktop (sway) with two
+# outputs of different sizes: HEADLESS-1, 1024x768 at scale 1, and
+# HEADLESS-2, 640x480 pixels at scale 2 (320x240 logical pixels). One case
+# per run:
+#   overlay-outputs  --overlay while a native window has the focus: each
+#                output shows the effect at its own pixel size; a key tap
+#                ends it with 0 and does not reach the window, which gets
+#                its keys again afterwards
+#   overlay-input-ends  one run for each way the user ends the overlay: a
+#                key tap, a click, a pointer movement of 12 pixels, a
+#                scroll; each ends it with code 0 within 2 s
+#   overlay-input-slack  3-pixel pointer jitter for 5 s and a key release
+#                alone end nothing; SIGTERM then ends it with 0 within 0.5 s
+#   overlay-outputs-come-and-go  an output added while it runs is covered
+#                within a second; one disabled leaves it drawing on the
+#                others; SIGTERM ends it with 0 within 0.5 s
+#   overlay-reconfigure, background-reconfigure  HEADLESS-1's mode, then its
+#                scale, changed while it runs: the next screenshots show the
+#                effect at the new pixel size
+#   background-under-windows  --background with a native window open: the
+#                window stays above it and keeps the keyboard, keys end
+#                nothing, an empty workspace shows the effect, SIGTERM ends
+#                it with 0
+#   layers-cannot-run  where it cannot run (no compositor; a compositor
+#                without a layer shell, weston's headless one) exit code 1
+#                and one line; command lines that do not go together exit
+#                code 2 and one line
+# Screenshots agree with the model at the output's pixel size, the effect
+# time fitted (screenshot_check).
+#
+# usage: layer_saver_under_sway.sh CASE SCREENSHOT_CHECK VIRTUAL_POINTER HACK PROGRAM
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/sway_session.sh"
+case_name=$1 check=$2 pointer=$3 hack=$4 program=$5
+
+saver_pid="" pointer_pid="" weston_pid=""
+finish() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+  stop_sway
+}
+trap finish EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+sway_outputs=2
+sway_output_config='output HEADLESS-2 resolution 640x480 position 1024,0 scale 2'
+start_sway 1024x768 1 || exit 1
+copy=$(readable_copy "$hack")
+sway() { as_desktop_user swaymsg -q -- "$@"; }
+
+# A native window with the focus that logs the keys it gets.
+focus_logging_window() {
+  as_desktop_user stdbuf -oL weston-eventdemo --log-key >"$sway_work/out/keys.log" 2>&1 & focus_pid=$!
+  focus_native_window || fail "no native window"
+}
+keys_seen() { grep -c 'state: pressed' "$sway_work/out/keys.log"; }
+
+# A pointer over HEADLESS-1, for the pointer's cases.
+place_pointer() {
+  as_desktop_user "$(readable_copy "$pointer")" 200 200 1344 768 600 >/dev/null 2>&1 &
+  pointer_pid=$!
+  sleep 0.5
+}
+
+# Sets saver_pid, the saver's own process (as root the account's command
+# runs under runuser, which signals would reach instead), and waiter_pid,
+# the background job that ends with its exit code.
+start_saver() {
+  saver_started=$(date +%s.%N)
+  rm -f "$sway_work/out/saver.pid"
+  as_desktop_user sh -c 'echo $$ >"$0"; exec "$@"' "$sway_work/out/saver.pid" "$copy" "$@" \
+    2>"$sway_work/saver.err" & waiter_pid=$!
+  for attempt in $(seq 1 50); do
+    [ -s "$sway_work/out/saver.pid" ] && break
+    sleep 0.1
+  done
+  saver_pid=$(cat "$sway_work/out/saver.pid") || fail "the saver did not start"
+}
+
+# shows OUTPUT [WxH]: screenshots of the output until one agrees with the
+# model (at WxH pixels when given), for up to 30 s.
+shows() {
+  local output=$1 size=${2:-} shot="$sway_work/out/$1.png"
+  while running_less_than "$saver_started" 30; do
+    kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended by itself"; }
+    if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
+       { [ -z "$size" ] || [ "$(identify -format %wx%h "$shot")" = "$size" ]; } &&
+       "$check" "$program" "$shot" "$(running_seconds "$saver_started")"; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  cp "$shot" "${TMPDIR:-/tmp}/failed-layer-$case_name-$output-$$.png" 2>/dev/null
+  fail "$output did not show the effect${size:+ at $size}"
+}
+
+# A screenshot of the output taken now does not show the effect.
+does_not_show() {
+  local shot="$sway_work/out/$1.png"
+  as_desktop_user grim -o "$1" "$shot" || fail "no screenshot of $1"
+  if "$check" "$program" "$shot" "$(running_seconds "$saver_started")"; then
+    fail "$1 shows the effect"
+  fi
+}
+
+# expect_end WHAT WITHIN_SECONDS: the saver ends within that time of now (what
+# was just done) with code 0 and nothing on standard error.
+expect_end() {
+  local what=$1 within=$2 sent took code
+  sent=$(date +%s.%N)
+  wait_for_end "$saver_pid" 5 || fail "still running 5 s after $what"
+  took=$(awk -v now="$(date +%s.%N)" -v sent="$sent" 'BEGIN { printf "%.2f", now - sent }')
+  wait "$waiter_pid"; code=$?
+  echo "$what: exit code $code after $took s"
+  saver_pid=""
+  awk -v took="$took" -v within="$within" 'BEGIN { exit !(took <= within) }' ||
+    fail "$what took more than $within s to end it"
+  [ "$code" -eq 0 ] || { cat "$sway_work/saver.err"; fail "exit code $code after $what"; }
+  [ -s "$sway_work/saver.err" ] && { cat "$sway_work/saver.err"; fail "lines on standard error"; }
+  return 0
+}
+
+still_running() {
+  kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended after $1"; }
+}
+
+# expect_one_line WANT_CODE TEXT COMMAND...: the command ends at once with
+# the code and one line on standard error that holds TEXT.
+expect_one_line() {
+  local want=$1 text=$2 code
+  shift 2
+  as_desktop_user timeout 20 "$@" 2>"$sway_work/one.err"; code=$?
+  echo "$*: exit code $code: $(cat "$sway_work/one.err")"
+  [ "$code" -eq "$want" ] && [ "$(wc -l <"$sway_work/one.err")" -eq 1 ] &&
+    grep -qF -- "$text" "$sway_work/one.err" || fail "wanted exit code $want and one line with '$text'"
+}
+
+case "$case_name" in
+  overlay-outputs)
+    focus_logging_window
+    start_saver --overlay
+    shows HEADLESS-1 1024x768
+    shows HEADLESS-2 640x480
+    as_desktop_user wtype -s 300 -k a
+    expect_end "a key tap" 2
+    before=$(keys_seen)
+    [ "$before" -eq 0 ] || fail "the window got the key tap meant for the overlay"
+    as_desktop_user wtype -s 300 -k b
+    sleep 0.5
+    [ "$(keys_seen)" -gt "$before" ] || { cat "$sway_work/out/keys.log"; fail "the window did not get its keys back"; }
+    echo "the window got its keys back"
+    ;;
+  overlay-input-ends)
+    focus_logging_window
+    place_pointer
+    tap_key() { as_desktop_user wtype -s 300 -k a; }
+    click() { sway seat seat0 cursor press button1 && sway seat seat0 cursor release button1; }
+    move_12() { sway seat seat0 cursor move 12 0; }
+    scroll() { sway seat seat0 cursor press button5; }
+    for end in tap_key click move_12 scroll; do
+      start_saver --overlay
+      shows HEADLESS-1
+      sleep 0.3
+      $end || fail "$end"
+      expect_end "$end" 2
+    done
+    ;;
+  overlay-input-slack)
+    focus_logging_window
+    place_pointer
+    start_saver --overlay
+    shows HEADLESS-1
+    for step in $(seq 1 10); do
+      sway seat seat0 cursor move 3 0; sleep 0.25
+      sway seat seat0 cursor move -3 0; sleep 0.25
+    done
+    still_running "5 s of 3-pixel jitter"
+    as_desktop_user wtype -s 300 -p a
+    sleep 0.5
+    still_running "a key release alone"
+    echo "5 s of 3-pixel jitter and a key release alone ended nothing"
+    kill -TERM "$saver_pid"
+    expect_end SIGTERM 0.5
+    ;;
+  overlay-outputs-come-and-go)
+    focus_logging_window
+    start_saver --overlay
+    shows HEADLESS-1
+    shows HEADLESS-2
+    sway create_output || fail "no output added"
+    sleep 1
+    added_shot="$sway_work/out/HEADLESS-3.png"
+    as_desktop_user grim -o HEADLESS-3 "$added_shot" || fail "no output HEADLESS-3"
+    "$check" "$program" "$added_shot" "$(running_seconds "$saver_started")" ||
+      fail "HEADLESS-3 was not covered a second after it was added"
+    sway output HEADLESS-2 disable || fail "HEADLESS-2 not disabled"
+    sleep 0.5
+    still_running "HEADLESS-2 was disabled"
+    shows HEADLESS-1
+    cp "$sway_work/out/HEADLESS-1.png" "$sway_work/out/earlier.png"
+    sleep 0.5
+    shows HEADLESS-1
+    cmp -s "$sway_work/out/earlier.png" "$sway_work/out/HEADLESS-1.png" &&
+      fail "HEADLESS-1 stopped moving after HEADLESS-2 was disabled"
+    shows HEADLESS-3
+    echo "HEADLESS-1 and HEADLESS-3 go on after HEADLESS-2 was disabled"
+    kill -TERM "$saver_pid"
+    expect_end SIGTERM 0.5
+    ;;
+  overlay-reconfigure|background-reconfigure)
+    # Over a native window for the overlay; on an empty workspace for the
+    # background.
+    [ "$case_name" = overlay-reconfigure ] && focus_logging_window
+    start_saver "--${case_name%-reconfigure}"
+    shows HEADLESS-1 1024x768
+    sway output HEADLESS-1 mode 800x600 || fail "no new mode"
+    shows HEADLESS-1 800x600
+    sway output HEADLESS-1 scale 2 || fail "no new scale"
+    shows HEADLESS-1 800x600
+    grep -q '"scale": 2.0' <<<"$(as_desktop_user swaymsg -t get_outputs)" || fail "scale not 2"
+    sway output HEADLESS-1 mode 1024x768 || fail "no mode back"
+    shows HEADLESS-1 1024x768
+    kill -TERM "$saver_pid"
+    expect_end SIGTERM 2
+    ;;
+  background-under-windows)
+    focus_logging_window
+    start_saver --background
+    shows HEADLESS-2 640x480
+    does_not_show HEADLESS-1
+    before=$(keys_seen)
+    as_desktop_user wtype -s 300 -k a
+    sleep 0.5
+    still_running "a key tap"
+    [ "$(keys_seen)" -gt "$before" ] || fail "the window did not get the key"
+    focused=$(as_desktop_user swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("focused"): print(node.get("app_id")); return
+    for child in node.get("nodes", []) + node.get("floating_nodes", []): walk(child)
+walk(json.load(sys.stdin))')
+    [ "$focused" = org.freedesktop.weston.eventdemo ] || fail "the focus is on $focused"
+    echo "the window stays above, keeps the focus and gets the keys"
+    sway workspace 3 || fail "no empty workspace"
+    shows HEADLESS-1 1024x768
+    kill -TERM "$saver_pid"
+    expect_end SIGTERM 2
+    ;;
+  layers-cannot-run)
+    for layer in --overlay --background; do
+      expect_one_line 1 "no Wayland compositor" \
+        env WAYLAND_DISPLAY=no-compositor-here "$copy" "$layer"
+    done
+    as_desktop_user weston --backend=headless-backend.so --socket=wayland-w \
+      >"$sway_work/weston.log" 2>&1 & weston_pid=$!
+    for attempt in $(seq 1 100); do
+      [ -S "$sway_work/run/wayland-w" ] && break
+      sleep 0.1
+    done
+    [ -S "$sway_work/run/wayland-w" ] || { cat "$sway_work/weston.log"; fail "weston did not start"; }
+    for layer in --overlay --background; do
+      expect_one_line 1 "no layer shell" \
+        env WAYLAND_DISPLAY=wayland-w "$copy" "$layer"
+    done
+    while read -r text options; do
+      # shellcheck disable=SC2086
+      expect_one_line 2 "$text" "$copy" $options
+    done <<'EOF'
+together --overlay --background
+together --background --overlay --fps
+--root --overlay --root
+--window --background --window
+--window-id --overlay --window-id 0x200001
+--display --display :5 --background
+EOF
+    ;;
+  *) echo "unknown case $case_name"; exit 2 ;;
+esac
+echo "PASS: $case_name"
