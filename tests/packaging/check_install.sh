@@ -3,7 +3,8 @@
 # programs (its programs.txt) and plasma-render under bin/ and the hacks
 # plasma-PROGRAM under libexec/xscreensaver/, each runnable, and their manual
 # pages, the hacks' descriptions, the web pages (one per program and the
-# gallery index.html), the copyright file and the changelog under share/.
+# gallery index.html), the copyright file and the changelog under share/;
+# and under bin/ a relative link plasma-PROGRAM to each hack, which runs it.
 # usage: check_install.sh BUILD_DIR
 set -u
 prefix=$(mktemp -d)
@@ -23,3 +24,16 @@ for file in "$prefix"/bin/* "$prefix"/libexec/xscreensaver/*; do
   [ -x "$file" ] || { echo "FAIL: $file is not executable"; exit 1; }
 done
 "$prefix/bin/plasma-render" --help >/dev/null || { echo "FAIL: installed plasma-render does not run"; exit 1; }
+links=$(cd "$prefix" && find . -type l | sort | tr '\n' ' ')
+expected_links=$(sed 's#.*#./bin/plasma-&#' "$1/programs.txt" | sort | tr '\n' ' ')
+echo "links: $links"
+[ "$links" = "$expected_links" ] || { echo "FAIL: expected the links $expected_links"; exit 1; }
+while read -r program; do
+  link="$prefix/bin/plasma-$program"
+  case "$(readlink "$link")" in
+    /*) echo "FAIL: $link is not relative"; exit 1 ;;
+  esac
+  [ "$(readlink -f "$link")" = "$(readlink -f "$prefix/libexec/xscreensaver/plasma-$program")" ] ||
+    { echo "FAIL: $link does not lead to the hack"; exit 1; }
+  "$link" --help | grep -q -- --overlay || { echo "FAIL: $link does not run the hack"; exit 1; }
+done <"$1/programs.txt"
