@@ -11,7 +11,9 @@ set(CPACK_PACKAGE_DESCRIPTION "Five small programs, ripple, ripple2, swirl, swir
 over the screen with one animated palette plasma drawn by an OpenGL fragment
 shader until Escape is pressed; plasma-render, which draws the same effects
 offscreen into PNG stills, frame sequences and video clips without a display;
-and the five effects as hacks for the X screen-saver daemon.")
+and the five effects as hacks for the X screen-saver daemon, which also
+draw on the layers of a Wayland desktop as a screen saver or a live
+wallpaper.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
