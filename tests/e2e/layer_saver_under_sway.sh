@@ -7,6 +7,8 @@
 #                output shows the effect at its own pixel size; a key tap
 #                ends it with 0 and does not reach the window, which gets
 #                its keys again afterwards
+#   overlay-fps  --overlay --fps: each output shows the effect with the
+#                frame rate's text on its box in the top left corner
 #   overlay-input-ends  one run for each way the user ends the overlay: a
 #                key tap, a click, a pointer movement of 12 pixels, a
 #                scroll; each ends it with code 0 within 2 s
@@ -80,15 +82,16 @@ start_saver() {
   saver_pid=$(cat "$sway_work/out/saver.pid") || fail "the saver did not start"
 }
 
-# shows OUTPUT [WxH]: screenshots of the output until one agrees with the
-# model (at WxH pixels when given), for up to 30 s.
+# shows OUTPUT [WxH [CHECK_OPTION...]]: screenshots of the output until one
+# agrees with the model (at WxH pixels when given), for up to 30 s.
 shows() {
   local output=$1 size=${2:-} shot="$sway_work/out/$1.png"
+  shift $(($# < 2 ? $# : 2))
   while running_less_than "$saver_started" 30; do
     kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended by itself"; }
     if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
        { [ -z "$size" ] || [ "$(identify -format %wx%h "$shot")" = "$size" ]; } &&
-       "$check" "$program" "$shot" "$(running_seconds "$saver_started")"; then
+       "$check" "$program" "$shot" "$(running_seconds "$saver_started")" "$@"; then
       return 0
     fi
     sleep 0.3
@@ -152,6 +155,15 @@ case "$case_name" in
     sleep 0.5
     [ "$(keys_seen)" -gt "$before" ] || { cat "$sway_work/out/keys.log"; fail "the window did not get its keys back"; }
     echo "the window got its keys back"
+    ;;
+  overlay-fps)
+    focus_logging_window
+    start_saver --overlay --fps
+    # The text is 3 font pixels a pixel on the larger output, 2 on the other.
+    shows HEADLESS-1 1024x768 --corner-text 160x40
+    shows HEADLESS-2 640x480 --corner-text 110x30
+    kill -TERM "$saver_pid"
+    expect_end SIGTERM 2
     ;;
   overlay-input-ends)
     focus_logging_window
