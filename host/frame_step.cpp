@@ -1,17 +1,13 @@
 // The frame step that the programs' loop and the savers' loops share. Apart
 // from the loop itself, so that a front with a loop of its own carries
 // nothing of the programs' window rectangle or key poll.
-#include "host/effect_quad.h"
+#include "host/frame_step.h"
 #include "host/gl_entry.h"
-#include "host/host.h"
 
 void render_frame(const ShaderProgram& shader, EffectClock& clock, int16_t speed_factor,
                   const RECT& size) {
-    draw_effect_quad(shader, static_cast<GLfloat>(size.right), static_cast<GLfloat>(size.bottom));
-    // The new time reaches the next frame's draw: each frame shows the time of
-    // the one before, and the first frame shows a = 0.
-    advance(clock, speed_factor);
-    shader.glUniform1f(shader.location_a, clock.effect_time);
+    render_frame_at_sent_time(shader, size);
+    send_next_effect_time(shader, clock, speed_factor);
 }
 
 void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,

@@ -35,16 +35,10 @@ void release_shader_program(const ShaderProgram& shader);
 // One frame before its swap: sends b and c (the right and bottom edges of
 // size, whose left and top are 0), draws the quad, advances the clock and
 // sends the new a. A front that draws over the picture does so after this.
+// Its two halves, for fronts that draw several surfaces, are in
+// host/frame_step.h.
 void render_frame(const ShaderProgram& shader, EffectClock& clock, int16_t speed_factor,
                   const RECT& size);
-// A round of frames on several surfaces that show the same moment, as a
-// saver with one surface per screen draws them: each surface's frame is
-// render_frame_at_sent_time (b and c of its size, then the quad, at the
-// effect time already sent), and once all of them are drawn,
-// send_next_effect_time advances the clock once for the whole round and
-// sends the new a. render_frame is the two at once for a single surface.
-void render_frame_at_sent_time(const ShaderProgram& shader, const RECT& size);
-void send_next_effect_time(const ShaderProgram& shader, EffectClock& clock, int16_t speed_factor);
 // One whole frame: render_frame, then the swap that presents it.
 void draw_frame(const DisplaySurface& surface, const ShaderProgram& shader, EffectClock& clock,
                 int16_t speed_factor, const RECT& size);

@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "host/host.h"
+#include "host/frame_step.h"
 #include "host/linux/monotonic_clock.h"
 #include "host/linux/saver_surface.h"
 #include "savers/frame_rate_text.h"

@@ -85,9 +85,12 @@ start_saver() {
 # shows OUTPUT [WxH [CHECK_OPTION...]]: screenshots of the output until one
 # agrees with the model (at WxH pixels when given), for up to 30 s.
 shows() {
-  local output=$1 size=${2:-} shot="$sway_work/out/$1.png"
+  local output=$1 size=${2:-} shot="$sway_work/out/$1.png" began
   shift $(($# < 2 ? $# : 2))
-  while running_less_than "$saver_started" 30; do
+  # Bounded from this call on: a case that waits for several pictures in a
+  # row must not spend the later ones' time on the earlier ones.
+  began=$(date +%s.%N)
+  while running_less_than "$began" 30; do
     kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended by itself"; }
     if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
        { [ -z "$size" ] || [ "$(identify -format %wx%h "$shot")" = "$size" ]; } &&
