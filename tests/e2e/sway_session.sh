@@ -4,8 +4,11 @@
 # unprivileged account plasma-test, made here if it is missing; the programs
 # are copied to a folder that account can read.
 #
-#   start_sway [WxH] [SCALE]  sets sway_work, a scratch folder, and
-#                             xwayland_display; returns 1 if sway does not start
+#   start_sway [WxH] [SCALE] [WxH]
+#                             sets sway_work, a scratch folder, and
+#                             xwayland_display; returns 1 if sway does not start.
+#                             A second size adds a second output, HEADLESS-2,
+#                             right of the first
 #   as_desktop_user CMD...    runs CMD as a client of the desktop
 #   readable_copy FILE        prints the path of a copy the clients can run
 #   focus_native_window       starts a native Wayland window and gives it the
@@ -37,7 +40,7 @@ readable_copy() {
 }
 
 start_sway() {
-  local size=${1:-1024x768} scale=${2:-1} attempt
+  local size=${1:-1024x768} scale=${2:-1} second_size=${3:-} outputs=1 attempt
   sway_work=$(mktemp -d) sway_pid="" wayland_socket="" sway_socket="" focus_pid=""
   chmod 755 "$sway_work"
   mkdir -p "$sway_work/run" "$sway_work/home" "$sway_work/out" "$sway_work/bin"
@@ -48,11 +51,16 @@ start_sway() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
   fi
-  printf 'output HEADLESS-1 resolution %s scale %s\nxwayland enable\n' "$size" "$scale" \
+  printf 'output HEADLESS-1 resolution %s position 0,0 scale %s\nxwayland enable\n' "$size" "$scale" \
     >"$sway_work/sway.config"
+  if [ -n "$second_size" ]; then
+    outputs=2
+    printf 'output HEADLESS-2 resolution %s position %s,0\n' "$second_size" "${size%x*}" \
+      >>"$sway_work/sway.config"
+  fi
   as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; exec env WLR_BACKENDS=headless \
-      WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$1/sway.config"' \
-    sh "$sway_work" >"$sway_work/sway.log" 2>&1 &
+      WLR_HEADLESS_OUTPUTS=$2 WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$1/sway.config"' \
+    sh "$sway_work" "$outputs" >"$sway_work/sway.log" 2>&1 &
   for attempt in $(seq 1 100); do
     wayland_socket=$(cd "$sway_work/run" && ls wayland-[0-9] 2>/dev/null | head -n 1)
     sway_socket=$(ls "$sway_work"/run/sway-ipc.*.sock 2>/dev/null | head -n 1)
