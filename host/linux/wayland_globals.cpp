@@ -90,7 +90,7 @@ bool wayland_connect(WaylandSession& session) {
     session.registry = wl_display_get_registry(session.display);
     wl_registry_add_listener(session.registry, &registry_listener, &session);
     if (!wayland_round_trip(session, wayland_answer_seconds))
-        start_up_failure("the Wayland compositor did not answer");
+        start_up_failure("the Wayland compositor did not answer within 5 s");
     if (!session.shell || !session.compositor) {
         wayland_disconnect(session);
         return false;

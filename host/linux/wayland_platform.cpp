@@ -22,7 +22,7 @@ bool connect(InputSubscription input) {
     // What the bound globals say about themselves: the outputs' modes and
     // scales, the seat's devices.
     if (!wayland_round_trip(session, wayland_answer_seconds))
-        start_up_failure("the Wayland compositor did not answer");
+        start_up_failure("the Wayland compositor did not answer within 5 s");
     return true;
 }
 
