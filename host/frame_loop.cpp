@@ -1,15 +1,23 @@
 #include "host/gl_entry.h"
 #include "host/host.h"
+#ifndef _WIN32
+#include "host/linux/window_size_step.h"
+#endif
 
 void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,
                     int16_t speed_factor) {
     EffectClock clock = start_frames(shader);
     // The window sits at the screen origin, so its right and bottom edges are
-    // the drawable's width and height. Read once: the window never changes.
+    // the drawable's width and height. Read once: on Windows the window never
+    // changes.
     RECT window_rect;
     GetWindowRect(surface.window, &window_rect);
 
     do {
+#ifndef _WIN32
+        // Linux only: the desktop may have resized or rescaled the window.
+        follow_window_size(surface.window, &window_rect);
+#endif
         draw_frame(surface, shader, clock, speed_factor, window_rect);
     } while (GetAsyncKeyState(VK_ESCAPE) == 0);
 

@@ -24,6 +24,11 @@ struct LinuxPlatform {
     HWND (*create_window)(DWORD style, int x, int y, int width, int height);
     HDC (*device_context_of)(HWND window);
     BOOL (*window_rect)(HWND window, RECT* rect);
+    // The size in pixels the window's next frame is drawn at: the size the
+    // system last gave it, from the events pumped so far, with left and top
+    // 0. Where the system leaves resizing the buffers to the client, they are
+    // resized to it here, so that nothing is drawn at a size not yet shown.
+    RECT (*frame_size)(HWND window);
     void (*hide_cursor)(bool hidden);
     // From the events pumped so far. X11 and xkbcommon give keysyms the same
     // values, so either system takes the keysym the key poll asks for.

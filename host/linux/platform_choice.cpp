@@ -39,9 +39,12 @@ const LinuxPlatform& choose_for_the_programs() {
     if (forced && strcmp(forced, "wayland") == 0)
         return connected(wayland_platform, programs_input);
     if (forced && *forced) exit_with_failure("PLASMA_PLATFORM must be wayland or x11");
-    if (!wayland_platform.connect(programs_input)) return connected(x11_platform, programs_input);
+    // From the first word with the compositor: one that takes the connection
+    // and then fails or does not answer is as good as none.
     start_over_on_start_up_failure(start_over_with_x11);
-    return wayland_platform;
+    if (wayland_platform.connect(programs_input)) return wayland_platform;
+    start_over_on_start_up_failure(nullptr);
+    return connected(x11_platform, programs_input);
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ void wayland_watch_pointer(WaylandPointer& pointer, wl_pointer* proxy) {
     wl_pointer_add_listener(proxy, &pointer_listener, &pointer);
 }
 
+void wayland_release_pointer(WaylandPointer& pointer) {
+    if (wl_pointer_get_version(pointer.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer.pointer);
+    else
+        wl_pointer_destroy(pointer.pointer);
+    pointer.pointer = nullptr;
+    pointer.over_window = false;
+}
+
 void wayland_hide_cursor(WaylandPointer& pointer, wl_display* display, bool hidden) {
     pointer.cursor_hidden = hidden;
     apply(pointer);

@@ -16,4 +16,6 @@ struct WaylandPointer {
 };
 
 void wayland_watch_pointer(WaylandPointer& pointer, wl_pointer* proxy);
+// The seat has lost its pointer; a new one is hidden again as it enters.
+void wayland_release_pointer(WaylandPointer& pointer);
 void wayland_hide_cursor(WaylandPointer& pointer, wl_display* display, bool hidden);

@@ -5,10 +5,18 @@
 
 #include <algorithm>
 
+#include "host/linux/start_up_failure.h"
+
 namespace {
 
 // Versions this layer is written for; a compositor may offer newer ones.
-constexpr uint32_t compositor_version = 4;  // buffer scale from 3
+// Buffer scale from 3; the surface names the scale it wants from 6, where
+// the client library knows that version (Debian 12's offers up to 5).
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+constexpr uint32_t compositor_version = 6;
+#else
+constexpr uint32_t compositor_version = 4;
+#endif
 constexpr uint32_t output_version = 2;      // scale and done from 2
 constexpr uint32_t seat_version = 4;
 constexpr uint32_t shell_version = 1;
@@ -57,7 +65,7 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
     } else if (strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
         session.outputs.push_back({bind<wl_output>(registry, name, wl_output_interface, version,
                                                    output_version),
-                                   1, 0, 0, 0});
+                                   name, false, 1, 0, 0, 0});
         wl_output_add_listener(session.outputs.back().output, &output_listener,
                                &session.outputs.back());
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !session.seat.seat) {
@@ -65,7 +73,12 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
             bind<wl_seat>(registry, name, wl_seat_interface, version, seat_version);
     }
 }
-void on_global_remove(void*, wl_registry*, uint32_t) {}
+// An output unplugged or disabled: the compositor moves the window
+// elsewhere and configures it anew.
+void on_global_remove(void* data, wl_registry*, uint32_t name) {
+    for (WaylandOutput& output : static_cast<WaylandSession*>(data)->outputs)
+        if (output.name == name) output.gone = true;
+}
 const wl_registry_listener registry_listener = {on_global, on_global_remove};
 
 }  // namespace
@@ -76,7 +89,9 @@ bool wayland_connect(WaylandSession& session) {
     if (!session.display) return false;
     session.registry = wl_display_get_registry(session.display);
     wl_registry_add_listener(session.registry, &registry_listener, &session);
-    if (!wayland_round_trip(session) || !session.shell || !session.compositor) {
+    if (!wayland_round_trip(session, wayland_answer_seconds))
+        start_up_failure("the Wayland compositor did not answer within 5 s");
+    if (!session.shell || !session.compositor) {
         wayland_disconnect(session);
         return false;
     }

@@ -68,9 +68,22 @@ const wl_keyboard_listener keyboard_listener = {on_keymap, on_enter,     on_leav
 }  // namespace
 
 void wayland_watch_keyboard(WaylandKeyboard& keyboard, wl_keyboard* proxy) {
-    keyboard.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!keyboard.xkb) keyboard.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     keyboard.keyboard = proxy;
     wl_keyboard_add_listener(proxy, &keyboard_listener, &keyboard);
+}
+
+void wayland_release_keyboard(WaylandKeyboard& keyboard) {
+    if (wl_keyboard_get_version(keyboard.keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard.keyboard);
+    else
+        wl_keyboard_destroy(keyboard.keyboard);
+    keyboard.keyboard = nullptr;
+    xkb_state_unref(keyboard.state);
+    xkb_keymap_unref(keyboard.keymap);
+    keyboard.state = nullptr;
+    keyboard.keymap = nullptr;
+    keyboard.keys_down.clear();
 }
 
 KeyState wayland_key_state(WaylandKeyboard& keyboard, uint32_t keysym) {

@@ -22,6 +22,9 @@ struct WaylandKeyboard {
 
 // Follows the seat's keyboard through the user's keymap.
 void wayland_watch_keyboard(WaylandKeyboard& keyboard, wl_keyboard* proxy);
+// The seat has lost its keyboard: lets go of it and its keymap, and of the
+// keys it held. A press not yet polled is kept.
+void wayland_release_keyboard(WaylandKeyboard& keyboard);
 
 // The key with this keysym: down now, and pressed since the last poll, as
 // far as the events dispatched so far tell. Never blocks.

@@ -2,6 +2,7 @@
 // window has one device context, the EGL window in its surface.
 #include "host/linux/wayland_platform.h"
 
+#include "host/linux/start_up_failure.h"
 #include "host/linux/wayland_globals.h"
 #include "host/linux/wayland_session.h"
 #include "host/linux/wayland_window.h"
@@ -20,10 +21,8 @@ bool connect(InputSubscription input) {
     wayland_watch_seat(session.seat, input);
     // What the bound globals say about themselves: the outputs' modes and
     // scales, the seat's devices.
-    if (!wayland_round_trip(session)) {
-        wayland_disconnect(session);
-        return false;
-    }
+    if (!wayland_round_trip(session, wayland_answer_seconds))
+        start_up_failure("the Wayland compositor did not answer within 5 s");
     return true;
 }
 
@@ -42,6 +41,7 @@ HWND create_window(DWORD style, int, int, int width, int height) {
     WaylandWindow& window = wayland_create_window(session, style, width, height);
     window.egl_window = wl_egl_window_create(window.surface, window.pixel_width,
                                              window.pixel_height);
+    // Sizes from the compositor are taken up between frames (frame_size).
     window.device_context = {display, reinterpret_cast<EGLNativeWindowType>(window.egl_window),
                              nullptr, EGL_NO_SURFACE};
     program_window = &window;
@@ -54,6 +54,12 @@ BOOL window_rect(HWND handle, RECT* rect) {
     const WaylandWindow& window = window_of(handle);
     *rect = {0, 0, window.pixel_width, window.pixel_height};
     return TRUE;
+}
+
+RECT frame_size(HWND handle) {
+    WaylandWindow& window = window_of(handle);
+    wayland_apply_configure(window);
+    return {0, 0, window.pixel_width, window.pixel_height};
 }
 
 void hide_cursor(bool hidden) {
@@ -95,6 +101,7 @@ BOOL swap_buffers(HDC device_context) {
     // callback of the frame before: one frame per frame the compositor shows.
     const EglDeviceContext& egl = window_of(device_context).device_context;
     if (!eglSwapBuffers(egl.display, egl.surface)) wayland_fail("cannot present the frame");
+    wayland_session().frame_shown = true;
     return TRUE;
 }
 
@@ -106,6 +113,7 @@ constexpr LinuxPlatform record() {
     platform.create_window = create_window;
     platform.device_context_of = device_context_of;
     platform.window_rect = window_rect;
+    platform.frame_size = frame_size;
     platform.hide_cursor = hide_cursor;
     platform.key_state = key_state;
     platform.choose_pixel_format = choose_pixel_format;

@@ -2,11 +2,18 @@
 
 namespace {
 
+// Devices come and go while the program runs (a keyboard unplugged and
+// plugged back, a switch between machines): one that goes is released, and
+// the one that comes is taken up with its own keymap.
 void on_capabilities(void* data, wl_seat* proxy, uint32_t capabilities) {
     auto& seat = *static_cast<WaylandSeat*>(data);
-    if (seat.wanted.keys && (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !seat.keyboard.keyboard)
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (!keyboard && seat.keyboard.keyboard) wayland_release_keyboard(seat.keyboard);
+    if (seat.wanted.keys && keyboard && !seat.keyboard.keyboard)
         wayland_watch_keyboard(seat.keyboard, wl_seat_get_keyboard(proxy));
-    if (seat.wanted.pointer && (capabilities & WL_SEAT_CAPABILITY_POINTER) && !seat.pointer.pointer)
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    if (!pointer && seat.pointer.pointer) wayland_release_pointer(seat.pointer);
+    if (seat.wanted.pointer && pointer && !seat.pointer.pointer)
         wayland_watch_pointer(seat.pointer, wl_seat_get_pointer(proxy));
 }
 

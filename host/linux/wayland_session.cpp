@@ -5,6 +5,7 @@
 
 #include "host/linux/failure_exit.h"
 #include "host/linux/monotonic_clock.h"
+#include "host/linux/start_up_failure.h"
 
 namespace {
 
@@ -34,8 +35,17 @@ WaylandSession& wayland_session() {
     return session;
 }
 
-bool wayland_round_trip(WaylandSession& session) {
-    return wl_display_roundtrip(session.display) >= 0;
+bool wayland_round_trip(WaylandSession& session, double seconds) {
+    // The compositor answers a sync request after everything sent before it.
+    bool answered = false;
+    static const wl_callback_listener answer = {
+        [](void* data, wl_callback* callback, uint32_t) {
+            *static_cast<bool*>(data) = true;
+            wl_callback_destroy(callback);
+        }};
+    wl_callback_add_listener(wl_display_sync(session.display), &answer, &answered);
+    return wayland_dispatch_until([&answered] { return answered; }, seconds) &&
+           wl_display_get_error(session.display) == 0;
 }
 
 void wayland_disconnect(WaylandSession& session) {
@@ -56,7 +66,10 @@ bool wayland_dispatch_until(const std::function<bool()>& done, double seconds) {
 }
 
 void wayland_fail(const char* what_went_wrong) {
-    if (wl_display_get_error(wayland_session().display) != 0)
-        exit_with_failure("lost the connection to the Wayland compositor");
-    exit_with_failure(what_went_wrong);
+    const WaylandSession& session = wayland_session();
+    const char* message = wl_display_get_error(session.display) != 0
+                              ? "lost the connection to the Wayland compositor"
+                              : what_went_wrong;
+    if (!session.frame_shown) start_up_failure(message);
+    exit_with_failure(message);
 }

@@ -14,6 +14,8 @@
 
 struct WaylandOutput {
     wl_output* output;
+    uint32_t name;  // the global's
+    bool gone;      // removed by the compositor; kept, as listeners hold its address
     int32_t scale;
     int32_t mode_width, mode_height;  // pixels
     int32_t refresh_millihertz;
@@ -26,13 +28,21 @@ struct WaylandSession {
     xdg_wm_base* shell;
     std::deque<WaylandOutput> outputs;  // listeners hold their addresses
     WaylandSeat seat;
+    // Once a frame is on the screen, start-up is over: a failure then is no
+    // longer one that another system could be tried for.
+    bool frame_shown;
 };
 
 WaylandSession& wayland_session();
 
-// Sends what is queued and handles everything the compositor has answered.
-// False when the connection fails.
-bool wayland_round_trip(WaylandSession& session);
+// How long a compositor that took the connection may take to answer before
+// the first frame: a frozen one must not hold start-up forever.
+constexpr double wayland_answer_seconds = 5.0;
+
+// Sends what is queued and handles everything the compositor has answered,
+// waiting up to the given seconds for the answer. False when the connection
+// fails or the compositor does not answer in time.
+bool wayland_round_trip(WaylandSession& session, double seconds);
 
 // Closes the connection and forgets everything learnt through it.
 void wayland_disconnect(WaylandSession& session);
@@ -46,5 +56,6 @@ void wayland_dispatch_pending();
 bool wayland_dispatch_until(const std::function<bool()>& done, double seconds);
 
 // Ends the process with a message and exit code 1, telling a lost
-// connection from other failures.
+// connection from other failures. Before the first frame it is a start-up
+// failure (start_up_failure.h), which may start over on another system.
 [[noreturn]] void wayland_fail(const char* what_went_wrong);

@@ -2,10 +2,12 @@
 // chosen at start-up. The host has no event loop: what the system sends is
 // handled at the key poll and after each swap, the two calls every frame
 // makes.
+#include <GL/gl.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "host/linux/platform_choice.h"
 #include "host/linux/win32_api.h"
+#include "host/linux/window_size_step.h"
 
 namespace {
 
@@ -26,6 +28,17 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD style, int x, int y, int width
 HDC GetDC(HWND window) { return linux_platform().device_context_of(window); }
 
 BOOL GetWindowRect(HWND window, RECT* rect) { return linux_platform().window_rect(window, rect); }
+
+void follow_window_size(HWND window, RECT* size) {
+    const RECT now = linux_platform().frame_size(window);
+    if (now.right == size->right && now.bottom == size->bottom &&
+        now.left == size->left && now.top == size->top)
+        return;
+    *size = now;
+    // The viewport is set to the drawable's size only when the context is
+    // first made current; a new size needs a new viewport.
+    glViewport(0, 0, now.right, now.bottom);
+}
 
 int ShowCursor(BOOL show) {
     // Windows keeps a display count: the cursor shows while it is 0 or more.

@@ -1,12 +1,18 @@
 #include "host/linux/x11_platform.h"
 
+#include <X11/keysym.h>
+
 #include "host/linux/glx_context.h"
 #include "host/linux/x11_cursor.h"
 #include "host/linux/x11_keyboard.h"
 #include "host/linux/x11_session.h"
 #include "host/linux/x11_window.h"
+#include "host/linux/x11_window_manager.h"
 
 namespace {
+
+// The window the programs made, whose closing the key poll reports.
+X11Window* program_window = nullptr;
 
 bool connect(InputSubscription input) {
     X11Session& session = x11_session();
@@ -24,7 +30,16 @@ bool connect(InputSubscription input) {
 void pump_events() { x11_dispatch_pending(x11_session()); }
 
 HWND create_window(DWORD style, int x, int y, int width, int height) {
-    return handle_of(x11_create_window(x11_session().display, style, x, y, width, height));
+    X11Session& session = x11_session();
+    X11Window& window = *x11_create_window(session.display, style, x, y, width, height);
+    // The window manager may place it anew while it runs (another mode,
+    // another output), and closing it from the desktop is asked of it, not
+    // done to its connection.
+    x11_ask_for_close_requests(session.display, window.window);
+    x11_follow_window(window);
+    session.listeners.push_back([&window](XEvent& event) { x11_take_window_event(window, event); });
+    program_window = &window;
+    return handle_of(&window);
 }
 
 HDC device_context_of(HWND window) { return handle_of(&x11_window_of(window)->device_context); }
@@ -35,11 +50,18 @@ BOOL window_rect(HWND window, RECT* rect) {
     return TRUE;
 }
 
+RECT frame_size(HWND window) { return x11_window_of(window)->size; }
+
 void hide_cursor(bool hidden) { x11_hide_cursor(x11_session().display, hidden); }
 
 KeyState key_state(uint32_t keysym) {
     X11Session& session = x11_session();
-    return x11_key_state(session.display, session.keyboard, keysym);
+    KeyState key = x11_key_state(session.display, session.keyboard, keysym);
+    // The window manager asking the window to close is the user's way out,
+    // as Escape is.
+    if (keysym == XK_Escape && program_window && program_window->close_requested)
+        key.pressed = true;
+    return key;
 }
 
 int choose_pixel_format(HDC device_context, const PIXELFORMATDESCRIPTOR& request) {
@@ -77,6 +99,7 @@ constexpr LinuxPlatform record() {
     platform.create_window = create_window;
     platform.device_context_of = device_context_of;
     platform.window_rect = window_rect;
+    platform.frame_size = frame_size;
     platform.hide_cursor = hide_cursor;
     platform.key_state = key_state;
     platform.choose_pixel_format = choose_pixel_format;

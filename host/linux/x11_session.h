@@ -19,7 +19,12 @@ struct X11Session {
 
 X11Session& x11_session();
 
-// Opens the display DISPLAY names. False when there is none.
+// How long the X server may take to answer a start-up step that has no
+// time-out of its own.
+constexpr unsigned x11_answer_seconds = 5;
+
+// Opens the display DISPLAY names. False when there is none; one that does
+// not answer ends the process (start_up_deadline.h).
 bool x11_open_display(X11Session& session);
 
 // Hands every event that has arrived to each listener. Never blocks.

@@ -10,6 +10,8 @@
 #include <time.h>
 
 #include "host/linux/monotonic_clock.h"
+#include "host/linux/start_up_deadline.h"
+#include "host/linux/x11_session.h"
 #include "host/linux/x11_window_manager.h"
 
 namespace {
@@ -81,9 +83,13 @@ X11Window* x11_create_window(Display* display, DWORD style, int x, int y, int wi
     if (style & WS_VISIBLE) {
         // Visible means on screen when this returns, as on Windows.
         XMapRaised(display, window);
-        XEvent mapped;
-        Window target = window;
-        XIfEvent(display, &mapped, is_map_notify_of, reinterpret_cast<XPointer>(&target));
+        within_start_up_deadline(x11_answer_seconds, "the X server, asked to show the window",
+                                 [display, window] {
+                                     XEvent mapped;
+                                     Window target = window;
+                                     XIfEvent(display, &mapped, is_map_notify_of,
+                                              reinterpret_cast<XPointer>(&target));
+                                 });
     }
     // No further window events are wanted unless the window is followed.
     XSelectInput(display, window, NoEventMask);

@@ -51,7 +51,7 @@ start_sway() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
   fi
-  printf 'output HEADLESS-1 resolution %s scale %s\nxwayland enable\n%s\n' "$size" "$scale" \
+  printf 'output HEADLESS-1 resolution %s position 0,0 scale %s\nxwayland enable\n%s\n' "$size" "$scale" \
     "${sway_output_config:-}" >"$sway_work/sway.config"
   as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; exec env WLR_BACKENDS=headless \
       WLR_HEADLESS_OUTPUTS="$2" WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \

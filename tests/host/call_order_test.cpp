@@ -56,8 +56,12 @@ Calls loop_entry() {
     };
 }
 
-Calls frame(const std::string& b, const std::string& c, const std::string& a) {
+// The Linux flow's one step of its own comes first in every frame: the size
+// the layer holds, given the size the previous frame was drawn at.
+Calls frame(const std::string& b, const std::string& c, const std::string& a,
+            const std::string& size_before = "") {
     return {
+        "follow_window_size(0x100, " + (size_before.empty() ? b + "x" + c : size_before) + ")",
         "glUniform1f(11, " + b + ")", "glUniform1f(12, " + c + ")",
         "glBegin(7)",
         "glVertex2fv(-1, -1)", "glVertex2fv(1, -1)", "glVertex2fv(1, 1)", "glVertex2fv(-1, 1)",
@@ -110,6 +114,27 @@ TEST_F(HostCallOrder, WholeRunForThreeFrames) {
     append(expected, frame("1280", "720", "3"));
     append(expected, frame("1280", "720", "6"));
     append(expected, frame("1280", "720", "9"));
+    append(expected, shutdown());
+    EXPECT_EQ(platform.calls, expected);
+}
+
+TEST_F(HostCallOrder, EachFrameIsDrawnAtTheSizeTheLinuxLayerHoldsForIt) {
+    RecordingPlatform& platform = recorder();
+    platform.counter_step = 100;
+    platform.key_states = {0, 0, 0, 1};
+    platform.window_rect = {0, 0, 800, 600};
+    // A new mode, then a new scale, then nothing new: the frame after each
+    // change is drawn at the new size, and the rectangle is not read again.
+    platform.sizes_before_frames = {{0, 0, 800, 600}, {0, 0, 640, 480}, {0, 0, 1280, 960}};
+
+    EXPECT_EQ(run_host_until_exit(), 0u);
+
+    Calls expected = start_up();
+    append(expected, loop_entry());
+    append(expected, frame("800", "600", "3"));
+    append(expected, frame("640", "480", "6", "800x600"));
+    append(expected, frame("1280", "960", "9", "640x480"));
+    append(expected, frame("1280", "960", "12"));
     append(expected, shutdown());
     EXPECT_EQ(platform.calls, expected);
 }

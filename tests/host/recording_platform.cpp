@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "host/linux/window_size_step.h"
+
 namespace {
 
 RecordingPlatform* current = new RecordingPlatform;
@@ -122,6 +124,14 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     // From here on the window is somewhere else; the host must not notice.
     recorder().window_rect = recorder().window_rect_after_first_read;
     return TRUE;
+}
+
+void follow_window_size(HWND window, RECT* size) {
+    record("follow_window_size(", window, ", ", size->right, "x", size->bottom, ")");
+    auto& sizes = recorder().sizes_before_frames;
+    if (sizes.empty()) return;
+    *size = sizes.front();
+    sizes.pop_front();
 }
 
 SHORT GetAsyncKeyState(int virtual_key) {

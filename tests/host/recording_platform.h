@@ -23,6 +23,9 @@ struct RecordingPlatform {
     LONGLONG frequency = 1000;
     RECT window_rect = {0, 0, 1024, 768};
     RECT window_rect_after_first_read = {0, 0, 1024, 768};
+    // What the Linux layer would have heard of the window's size before each
+    // frame, one per frame; once empty, the size is left as it is.
+    std::deque<RECT> sizes_before_frames;
     std::string missing_entry_point;  // looked up as null
 
     // What the host was given, for the test to refer to.
