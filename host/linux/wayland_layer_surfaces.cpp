@@ -190,13 +190,13 @@ void wayland_start_layer_surfaces(WaylandLayerSurfaces& surfaces, WaylandLayer l
     surfaces.layer = layer;
     surfaces.registry = wl_display_get_registry(session.display);
     wl_registry_add_listener(surfaces.registry, &registry_listener, &surfaces);
-    if (!wayland_round_trip(session)) wayland_fail("cannot read the Wayland compositor's globals");
+    if (!wayland_round_trip(session, wayland_answer_seconds)) wayland_fail("cannot read the Wayland compositor's globals");
     if (!surfaces.shell)
         exit_with_failure("the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)");
     // EGL before any surface is shown: should it fail, nothing was.
     surfaces.display = egl_display_of(EGL_PLATFORM_WAYLAND_KHR, session.display);
     // The outputs' scales, and with them their surfaces.
-    if (!wayland_round_trip(session)) wayland_fail("cannot read the Wayland outputs");
+    if (!wayland_round_trip(session, wayland_answer_seconds)) wayland_fail("cannot read the Wayland outputs");
 }
 
 bool wayland_layer_surface_ready(const WaylandLayerSurface& surface) {
