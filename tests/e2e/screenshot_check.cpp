@@ -2,6 +2,7 @@
 //
 //   screenshot_check KIND SHOT.png SECONDS [--corner-text WxH]
 //   screenshot_check PROGRAM SHOT.png --effect-time A
+//   screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH
 //
 // KIND test-picture: the test picture, red x/b, green y/c and blue 1 once
 // time has moved, over the whole screen.
@@ -22,6 +23,20 @@
 // that differ from the model but the odd pixel the driver rounds the other
 // way are one or the other. The share of pixels that must agree with the
 // model is then taken outside that corner.
+// With --scaled-from, the program drew a WxH picture that the compositor
+// scaled down onto the output, as on an output at a fractional scale: the
+// picture fills the output from its top-left corner at the one factor that
+// fits it in, and the columns or rows it leaves over (the last column of a
+// 1024x768 output at scale 1.5, which shows a 682x512 surface as 1023x768)
+// are left out. Each covered pixel is held against the model at WxH over the
+// pixels the compositor's filter may have mixed into it: each channel must
+// lie within 3 levels of the range the model's colours take there, which any
+// weighted mean of them does, whatever the filter. The effect time is fitted
+// the same way as above; at least 99.5% of the covered pixels must agree,
+// and along each edge of the covered area (the top and bottom rows, the first
+// and last covered columns) at most 1% of the pixels where the model is
+// bright may be black, so that no black band (the border of a picture drawn
+// too small) runs along any edge.
 //
 // Exit code 0 when the screenshot passes, 1 when it does not, 2 on bad input.
 #include <algorithm>
@@ -36,6 +51,7 @@
 #include <vector>
 
 #include "tests/support/model_comparison.h"
+#include "tests/support/model_picture.h"
 #include "tests/support/png_reading.h"
 #include "tools/program_index/program_index.h"
 
@@ -43,6 +59,13 @@ namespace {
 
 constexpr int screenshot_tolerance = 3;  // levels of 255
 constexpr double required_share = 0.999;
+// Scaled down by the compositor, whose filter and sample positions the check
+// allows for rather than models, a few more pixels stray: the real picture
+// agrees on 99.9% to 100%, another program's effect on about a fifth.
+constexpr double required_scaled_share = 0.995;
+// Along an edge, the share of the pixels where the model is bright that may
+// be black: a band of the desktop's black makes it nearly all.
+constexpr double most_black_share_on_edge = 0.01;
 
 // Window coordinates: origin at the lower-left corner.
 const uint8_t* at(const RgbPicture& shot, int x, int y) { return shot.view().at(x, y); }
@@ -85,12 +108,139 @@ int check_white(const RgbPicture& shot) {
     return other == 0 ? 0 : 1;
 }
 
-// Share of the given pixels whose colour matches the model at effect time a.
+// A picture drawn at from_width x from_height that the compositor scaled by
+// `factor` onto the output, from the output's top-left corner; inactive when
+// the program drew at the output's own size.
+struct Scaling {
+    int from_width = 0;
+    int from_height = 0;
+    double factor = 1.0;      // output pixels per drawn pixel
+    int covered_width = 0;    // output columns the picture covers, from the left
+    int covered_height = 0;   // output rows it covers, from the top
+
+    bool active() const { return from_width > 0; }
+};
+
+Scaling scaling_onto(const RgbPicture& shot, int from_width, int from_height) {
+    Scaling scaling{from_width, from_height};
+    scaling.factor = std::min(static_cast<double>(shot.width) / from_width,
+                              static_cast<double>(shot.height) / from_height);
+    // The compositor rounds the shown size down to whole pixels.
+    constexpr double rounding_slack = 1e-9;
+    scaling.covered_width = std::min(
+        shot.width, static_cast<int>(std::floor(from_width * scaling.factor + rounding_slack)));
+    scaling.covered_height = std::min(
+        shot.height, static_cast<int>(std::floor(from_height * scaling.factor + rounding_slack)));
+    return scaling;
+}
+
+// Along one axis, the drawn pixels the compositor's filter may have mixed
+// into output pixel `index`: those that overlap the output pixel's area
+// widened by one drawn pixel on each side, so that wherever inside the
+// output pixel the compositor samples, a filter reaching one drawn pixel
+// around the sample (bilinear, or averaging over the output pixel) takes
+// nothing from further away. (Measured with the output at scale 1.5: the
+// compositor samples half an output pixel above the centre, so a footprint
+// around the centre alone would not do.) `beyond` is set where the widened
+// area runs past the picture's edge, whose outside the filter mixes in.
+// The search for the effect time, which compares a sample at many times,
+// takes only the drawn pixels under the output pixel itself (widening 0):
+// fewer to compute, and still agreeing best at the right time.
+struct Footprint {
+    int first = 0;
+    int last = 0;
+    bool beyond = false;
+};
+
+Footprint footprint(int index, double factor, int drawn_size, double widening) {
+    const double start = index / factor - widening, end = (index + 1) / factor + widening;
+    Footprint footprint{static_cast<int>(std::floor(start)),
+                        static_cast<int>(std::ceil(end)) - 1};
+    footprint.beyond = footprint.first < 0 || footprint.last > drawn_size - 1;
+    footprint.first = std::max(0, footprint.first);
+    footprint.last = std::min(drawn_size - 1, footprint.last);
+    return footprint;
+}
+
+enum class Agreement { agrees, differs, undefined };
+
+// The range each channel of the model's colours takes over the footprint of
+// the output pixel at column x, row t (top-down). model_colour(column,
+// row_from_top, rgb) gives the model's colour of one drawn pixel and false
+// where it is undefined. Where the footprint runs past the picture's edge,
+// what lies beyond (the desktop's black) counts as one more colour.
+struct Range {
+    int lowest[3] = {255, 255, 255};
+    int highest[3] = {0, 0, 0};
+    bool any = false;
+
+    void add(const uint8_t* rgb) {
+        any = true;
+        for (int channel = 0; channel < 3; ++channel) {
+            lowest[channel] = std::min<int>(lowest[channel], rgb[channel]);
+            highest[channel] = std::max<int>(highest[channel], rgb[channel]);
+        }
+    }
+};
+
+template <typename ModelColour>
+Range footprint_range(const Scaling& scaling, int x, int t, ModelColour model_colour,
+                      bool with_beyond, double widening = 1.0) {
+    const Footprint columns = footprint(x, scaling.factor, scaling.from_width, widening);
+    const Footprint rows = footprint(t, scaling.factor, scaling.from_height, widening);
+    Range range;
+    for (int row = rows.first; row <= rows.last; ++row)
+        for (int column = columns.first; column <= columns.last; ++column) {
+            uint8_t rgb[3];
+            if (model_colour(column, row, rgb)) range.add(rgb);
+        }
+    const uint8_t black[3] = {0, 0, 0};
+    if (with_beyond && range.any && (columns.beyond || rows.beyond)) range.add(black);
+    return range;
+}
+
+// Whether the colour shown lies, channel by channel, within the tolerance of
+// the model's range over its footprint, as any weighted mean of the model's
+// colours there does, whatever the compositor's filter.
+template <typename ModelColour>
+Agreement agrees_scaled(const RgbPicture& shot, const Scaling& scaling, int x, int t,
+                        ModelColour model_colour, double widening = 1.0) {
+    const Range range = footprint_range(scaling, x, t, model_colour, true, widening);
+    if (!range.any) return Agreement::undefined;
+    const uint8_t* shown = shot.pixel(x, t);
+    for (int channel = 0; channel < 3; ++channel)
+        if (shown[channel] < range.lowest[channel] - screenshot_tolerance ||
+            shown[channel] > range.highest[channel] + screenshot_tolerance)
+            return Agreement::differs;
+    return Agreement::agrees;
+}
+
+// The model's colour of one drawn pixel of the scaled picture, computed on
+// its own, as the search for the effect time asks for few.
+auto evaluated_colour(const ProgramEntry& program, float a, const Scaling& scaling) {
+    return [&program, a, &scaling](int column, int row_from_top, uint8_t rgb[3]) {
+        const effect_model::Pixel modelled = effect_model::evaluate(
+            program.model, static_cast<float>(column) + 0.5f,
+            static_cast<float>(scaling.from_height - 1 - row_from_top) + 0.5f, a,
+            static_cast<float>(scaling.from_width), static_cast<float>(scaling.from_height));
+        uint8_t rgba[4];
+        effect_model::to_rgba8(modelled.written, rgba);
+        std::copy_n(rgba, 3, rgb);
+        return modelled.p != 0.0f;
+    };
+}
+
+// Share of the given pixels whose colour matches the model at effect time a,
+// directly or, with an active scaling, over each pixel's footprint.
 double agreement(const RgbPicture& shot, const ProgramEntry& program, float a,
-                 const std::vector<std::pair<int, int>>& pixels) {
+                 const std::vector<std::pair<int, int>>& pixels, const Scaling& scaling) {
     size_t agreeing = 0;
     for (const auto& [x, y] : pixels)
-        agreeing += matches_model(shot.view(), program.model, a, x, y, screenshot_tolerance);
+        agreeing += scaling.active()
+                        ? agrees_scaled(shot, scaling, x, shot.height - 1 - y,
+                                        evaluated_colour(program, a, scaling),
+                                        0.0) != Agreement::differs
+                        : matches_model(shot.view(), program.model, a, x, y, screenshot_tolerance);
     return static_cast<double>(agreeing) / static_cast<double>(pixels.size());
 }
 
@@ -142,8 +292,10 @@ double share_within_beyond(const RgbPicture& shot, const ModelComparison& compar
     return compared > 0 ? 1.0 - static_cast<double>(outside) / static_cast<double>(compared) : 0.0;
 }
 
-int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds,
-                  Box corner_text) {
+// The best effect time within `seconds` of running: the sample's agreement
+// with the model, directly or over each pixel's footprint.
+float fitted_effect_time(const RgbPicture& shot, const ProgramEntry& program, double seconds,
+                         Box corner_text, const Scaling& scaling) {
     // A spread sample of about one pixel in 2503, but at least some 300 pixels
     // in a small picture, so that the search can tell close times apart; and a
     // wider one of about one pixel in 97, but at least some 3000 pixels, to
@@ -155,6 +307,10 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             if (in_corner(shot, x, y, corner_text)) continue;
+            // Output pixels the scaled picture leaves over show none of it.
+            if (scaling.active() &&
+                (x >= scaling.covered_width || shot.height - 1 - y >= scaling.covered_height))
+                continue;
             if ((x * 7919 + y * 104729) % spacing == 0) sample.emplace_back(x, y);
             if ((x * 7919 + y * 104729) % wide_spacing == 0) wide_sample.emplace_back(x, y);
         }
@@ -165,22 +321,28 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
     float best_a = 0.0f;
     double best = -1.0;
     for (double a = 0.0; a <= last; a += 1.0 / 64) {
-        const double share = agreement(shot, program, static_cast<float>(a), sample);
+        const double share = agreement(shot, program, static_cast<float>(a), sample, scaling);
         if (share > best) best = share, best_a = static_cast<float>(a);
     }
     // Pixels near a colour step tell close times apart: around the best
     // step, a wider sample settles the time, then its last digits.
     const std::pair<double, double> refinements[] = {{1.0 / 64, 1.0 / 2048},
                                                      {1.0 / 2048, 1.0 / 65536}};
-    best = agreement(shot, program, best_a, wide_sample);
+    best = agreement(shot, program, best_a, wide_sample, scaling);
     for (const auto& [reach, step] : refinements) {
         const float centre = best_a;
         for (double a = centre - reach; a <= centre + reach; a += step) {
             if (a < 0) continue;
-            const double share = agreement(shot, program, static_cast<float>(a), wide_sample);
+            const double share = agreement(shot, program, static_cast<float>(a), wide_sample, scaling);
             if (share > best) best = share, best_a = static_cast<float>(a);
         }
     }
+    return best_a;
+}
+
+int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds,
+                  Box corner_text) {
+    const float best_a = fitted_effect_time(shot, program, seconds, corner_text, Scaling{});
     const ModelComparison whole =
         compare_with_model(shot.view(), program.model, best_a, screenshot_tolerance);
     const double share = share_within_beyond(shot, whole, corner_text);
@@ -191,6 +353,97 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
                 whole.exact_share() * 100.0);
     const bool text_shown = !corner_text.width || shows_corner_text(shot, whole, corner_text);
     return share >= required_share && text_shown ? 0 : 1;
+}
+
+// One edge of the covered area: how many of its pixels agree with the model,
+// and how many are black where the model is not dark, as a band of the
+// desktop's black along the edge shows.
+struct Edge {
+    const char* name;
+    long long compared = 0;
+    long long agreeing = 0;
+    long long bright = 0;             // the model has no dark colour over the footprint
+    long long black_where_bright = 0;
+
+    double share() const {
+        return compared ? static_cast<double>(agreeing) / static_cast<double>(compared) : 0.0;
+    }
+    double black_share() const {
+        return bright ? static_cast<double>(black_where_bright) / static_cast<double>(bright)
+                      : 1.0;
+    }
+};
+
+// A footprint whose every colour has some channel at least this high: even
+// mixed half and half with the black beyond the edge, it is not black.
+constexpr int bright_level = 16;
+
+int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double seconds,
+                 int from_width, int from_height) {
+    const Scaling scaling = scaling_onto(shot, from_width, from_height);
+    const float best_a = fitted_effect_time(shot, program, seconds, Box{}, scaling);
+    const ModelPicture model = model_picture(program.model, best_a, from_width, from_height);
+    const auto model_colour = [&model](int column, int row_from_top, uint8_t rgb[3]) {
+        const size_t index = static_cast<size_t>(row_from_top) * static_cast<size_t>(model.width) +
+                             static_cast<size_t>(column);
+        std::copy_n(&model.rgb[index * 3], 3, rgb);
+        return static_cast<bool>(model.defined[index]);
+    };
+
+    const int last_column = scaling.covered_width - 1, last_row = scaling.covered_height - 1;
+    Edge edges[] = {{"top row"}, {"bottom row"}, {"first column"}, {"last covered column"}};
+    long long compared = 0, agreeing = 0;
+    for (int t = 0; t < scaling.covered_height; ++t)
+        for (int x = 0; x < scaling.covered_width; ++x) {
+            const Agreement agreement = agrees_scaled(shot, scaling, x, t, model_colour);
+            if (agreement == Agreement::undefined) continue;
+            const bool agrees = agreement == Agreement::agrees;
+            ++compared;
+            agreeing += agrees;
+            const bool on[] = {t == 0, t == last_row, x == 0, x == last_column};
+            if (std::none_of(std::begin(on), std::end(on), [](bool edge) { return edge; }))
+                continue;
+            const Range range = footprint_range(scaling, x, t, model_colour, false);
+            const bool bright = *std::max_element(range.lowest, range.lowest + 3) >= bright_level;
+            const uint8_t* shown = shot.pixel(x, t);
+            const bool black = std::all_of(shown, shown + 3, [](uint8_t level) {
+                return level <= screenshot_tolerance;
+            });
+            for (size_t edge = 0; edge < std::size(edges); ++edge) {
+                if (!on[edge]) continue;
+                ++edges[edge].compared;
+                edges[edge].agreeing += agrees;
+                edges[edge].bright += bright;
+                edges[edge].black_where_bright += bright && black;
+            }
+        }
+    // The output pixels the picture leaves over, such as the last column at
+    // scale 1.5 (682 x 1.5 = 1023 of 1024), show whatever the desktop shows.
+    long long left_over = 0, left_over_black = 0;
+    for (int t = 0; t < shot.height; ++t)
+        for (int x = 0; x < shot.width; ++x) {
+            if (x < scaling.covered_width && t < scaling.covered_height) continue;
+            const uint8_t* shown = shot.pixel(x, t);
+            ++left_over;
+            left_over_black += shown[0] == 0 && shown[1] == 0 && shown[2] == 0;
+        }
+    const double share =
+        compared ? static_cast<double>(agreeing) / static_cast<double>(compared) : 0.0;
+    std::printf("%s %dx%d drawn at %dx%d and scaled by %.4f onto %dx%d of it: best effect time "
+                "%.4f within %.1f s; %.3f%% of the covered pixels within %d/255 of the model's "
+                "range over their footprint; %lld pixels left over, %lld of them black\n",
+                program.name, shot.width, shot.height, from_width, from_height, scaling.factor,
+                scaling.covered_width, scaling.covered_height, best_a, seconds, share * 100.0,
+                screenshot_tolerance, left_over, left_over_black);
+    bool no_band = true;
+    for (const Edge& edge : edges) {
+        std::printf("  %s: %.2f%% of %lld pixels agree; black at %lld of the %lld where the model "
+                    "is bright (%.2f%%)\n",
+                    edge.name, edge.share() * 100.0, edge.compared, edge.black_where_bright,
+                    edge.bright, edge.black_share() * 100.0);
+        no_band = no_band && edge.black_share() <= most_black_share_on_edge;
+    }
+    return share >= required_scaled_share && no_band ? 0 : 1;
 }
 
 // The rule of the GPU agreement tests: beyond a = 100 the displaced
@@ -218,17 +471,24 @@ int usage() {
     std::fprintf(stderr,
                  "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS "
                  "[--corner-text WxH]\n"
-                 "       screenshot_check PROGRAM SHOT.png --effect-time A\n");
+                 "       screenshot_check PROGRAM SHOT.png --effect-time A\n"
+                 "       screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Box corner_text;
+    Box corner_text, scaled_from;
     const bool known_time = argc == 5 && std::string(argv[3]) == "--effect-time";
+    const bool scaled = argc == 6 && std::string(argv[4]) == "--scaled-from";
     if (known_time) {
         // checked below, with the program
+    } else if (scaled) {
+        char end = 0;
+        if (std::sscanf(argv[5], "%dx%d%c", &scaled_from.width, &scaled_from.height, &end) != 2 ||
+            scaled_from.width <= 0 || scaled_from.height <= 0)
+            return usage();
     } else if (argc == 6 && std::string(argv[4]) == "--corner-text") {
         char end = 0;
         if (std::sscanf(argv[5], "%dx%d%c", &corner_text.width, &corner_text.height, &end) != 2 ||
@@ -254,5 +514,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (known_time) return check_at_effect_time(shot, *program, std::strtof(argv[4], nullptr));
+    if (scaled)
+        return check_scaled(shot, *program, std::atof(argv[3]), scaled_from.width,
+                            scaled_from.height);
     return check_program(shot, *program, std::atof(argv[3]), corner_text);
 }
