@@ -3,9 +3,9 @@
 #include <stdarg.h>
 #include <string.h>
 
-#include <algorithm>
 
 #include "host/linux/start_up_failure.h"
+#include "host/linux/wayland_requests.h"
 
 namespace {
 
@@ -45,32 +45,25 @@ const wl_output_listener output_listener = {on_output_geometry, on_output_mode, 
 void on_shell_ping(void*, xdg_wm_base* shell, uint32_t serial) { xdg_wm_base_pong(shell, serial); }
 const xdg_wm_base_listener shell_listener = {on_shell_ping};
 
-template <typename Proxy>
-Proxy* bind(wl_registry* registry, uint32_t name, const wl_interface& interface,
-            uint32_t offered, uint32_t wanted) {
-    return static_cast<Proxy*>(
-        wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
-}
-
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                uint32_t version) {
     auto& session = *static_cast<WaylandSession*>(data);
     if (strcmp(interface, wl_compositor_interface.name) == 0 && version >= 3) {
-        session.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface, version,
-                                                 compositor_version);
+        session.compositor = wayland_bind<wl_compositor>(registry, name, wl_compositor_interface,
+                                                         version, compositor_version);
     } else if (strcmp(interface, xdg_wm_base_interface.name) == 0) {
-        session.shell =
-            bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, shell_version);
+        session.shell = wayland_bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version,
+                                                  shell_version);
         xdg_wm_base_add_listener(session.shell, &shell_listener, &session);
     } else if (strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
-        session.outputs.push_back({bind<wl_output>(registry, name, wl_output_interface, version,
-                                                   output_version),
+        session.outputs.push_back({wayland_bind<wl_output>(registry, name, wl_output_interface,
+                                                           version, output_version),
                                    name, false, 1, 0, 0, 0});
         wl_output_add_listener(session.outputs.back().output, &output_listener,
                                &session.outputs.back());
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !session.seat.seat) {
         session.seat.seat =
-            bind<wl_seat>(registry, name, wl_seat_interface, version, seat_version);
+            wayland_bind<wl_seat>(registry, name, wl_seat_interface, version, seat_version);
     }
 }
 // An output unplugged or disabled: the compositor moves the window

@@ -9,6 +9,7 @@
 #include "host/linux/failure_exit.h"
 #include "host/linux/gl_requirements.h"
 #include "host/linux/start_up_failure.h"
+#include "host/linux/wayland_requests.h"
 #include "host/linux/wayland_session.h"
 
 // After EGL's own header, which it needs.
@@ -111,11 +112,7 @@ void make_surface(WaylandLayerSurfaces& surfaces, WaylandLayerOutput& output) {
     zwlr_layer_surface_v1_set_keyboard_interactivity(
         surface->layer_surface, overlay ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
                                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
-    // The texts write an alpha below 1; nothing behind may show through.
-    wl_region* everywhere = wl_compositor_create_region(session.compositor);
-    wl_region_add(everywhere, 0, 0, INT32_MAX, INT32_MAX);
-    wl_surface_set_opaque_region(surface->surface, everywhere);
-    wl_region_destroy(everywhere);
+    wayland_make_opaque(session.compositor, surface->surface);
     surface->applied_scale = output.scale;
     wl_surface_set_buffer_scale(surface->surface, output.scale);
     wl_surface_commit(surface->surface);
@@ -140,28 +137,22 @@ void on_output_scale(void* data, wl_output*, int32_t factor) {
 const wl_output_listener output_listener = {on_output_geometry, on_output_mode, on_output_done,
                                             on_output_scale};
 
-// The version wanted, or the one offered when it is older.
-void* bound(wl_registry* registry, uint32_t name, const wl_interface& interface,
-            uint32_t offered, uint32_t wanted) {
-    return wl_registry_bind(registry, name, &interface, std::min(offered, wanted));
-}
-
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                uint32_t version) {
     auto& surfaces = *static_cast<WaylandLayerSurfaces*>(data);
     if (strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 && !surfaces.shell) {
-        surfaces.shell = static_cast<zwlr_layer_shell_v1*>(
-            bound(registry, name, zwlr_layer_shell_v1_interface, version, shell_version));
+        surfaces.shell = wayland_bind<zwlr_layer_shell_v1>(
+            registry, name, zwlr_layer_shell_v1_interface, version, shell_version);
     } else if (strcmp(interface, wl_output_interface.name) == 0 && version >= output_version) {
-        auto* output = static_cast<wl_output*>(
-            bound(registry, name, wl_output_interface, version, output_version));
+        auto* output =
+            wayland_bind<wl_output>(registry, name, wl_output_interface, version, output_version);
         surfaces.outputs.push_back({name, output, 1, false, nullptr});
         wl_output_add_listener(surfaces.outputs.back().output, &output_listener,
                                &surfaces.outputs.back());
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !surfaces.seat &&
                surfaces.layer == WaylandLayer::overlay) {
-        surfaces.seat = static_cast<wl_seat*>(
-            bound(registry, name, wl_seat_interface, version, seat_version));
+        surfaces.seat =
+            wayland_bind<wl_seat>(registry, name, wl_seat_interface, version, seat_version);
         wayland_watch_saver_input(surfaces.input, surfaces.seat);
     }
 }
@@ -190,13 +181,15 @@ void wayland_start_layer_surfaces(WaylandLayerSurfaces& surfaces, WaylandLayer l
     surfaces.layer = layer;
     surfaces.registry = wl_display_get_registry(session.display);
     wl_registry_add_listener(surfaces.registry, &registry_listener, &surfaces);
-    if (!wayland_round_trip(session, wayland_answer_seconds)) wayland_fail("cannot read the Wayland compositor's globals");
+    if (!wayland_round_trip(session, wayland_answer_seconds))
+        wayland_fail("cannot read the Wayland compositor's globals");
     if (!surfaces.shell)
         exit_with_failure("the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)");
     // EGL before any surface is shown: should it fail, nothing was.
     surfaces.display = egl_display_of(EGL_PLATFORM_WAYLAND_KHR, session.display);
     // The outputs' scales, and with them their surfaces.
-    if (!wayland_round_trip(session, wayland_answer_seconds)) wayland_fail("cannot read the Wayland outputs");
+    if (!wayland_round_trip(session, wayland_answer_seconds))
+        wayland_fail("cannot read the Wayland outputs");
 }
 
 bool wayland_layer_surface_ready(const WaylandLayerSurface& surface) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/linux/start_up_failure.h"
+#include "host/linux/wayland_requests.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int w
     // output with the focus on the desktops tried.
     if (window.maximised) xdg_toplevel_set_fullscreen(window.toplevel, nullptr);
 
-    // The texts write an alpha below 1; nothing behind the window may show
-    // through it, whatever format the buffers have.
-    wl_region* everywhere = wl_compositor_create_region(session.compositor);
-    wl_region_add(everywhere, 0, 0, INT32_MAX, INT32_MAX);
-    wl_surface_set_opaque_region(window.surface, everywhere);
-    wl_region_destroy(everywhere);
+    wayland_make_opaque(session.compositor, window.surface);
     wl_surface_commit(window.surface);
 
     if (!wayland_dispatch_until([&window] { return window.configured; }, configure_seconds))
