@@ -85,21 +85,15 @@ start_saver() {
 # shows OUTPUT [WxH [CHECK_OPTION...]]: screenshots of the output until one
 # agrees with the model (at WxH pixels when given), for up to 30 s.
 shows() {
-  local output=$1 size=${2:-} shot="$sway_work/out/$1.png" began
+  local output=$1 size=${2:-}
   shift $(($# < 2 ? $# : 2))
-  # Bounded from this call on: a case that waits for several pictures in a
-  # row must not spend the later ones' time on the earlier ones.
-  began=$(date +%s.%N)
-  while running_less_than "$began" 30; do
-    kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended by itself"; }
-    if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
-       { [ -z "$size" ] || [ "$(identify -format %wx%h "$shot")" = "$size" ]; } &&
-       "$check" "$program" "$shot" "$(running_seconds "$saver_started")" "$@"; then
-      return 0
-    fi
-    sleep 0.3
-  done
-  cp "$shot" "${TMPDIR:-/tmp}/failed-layer-$case_name-$output-$$.png" 2>/dev/null
+  kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended by itself"; }
+  if output_shows "$output" "$size" "$saver_started" "$check" "$program" "$@"; then
+    cat "$sway_work/out/check.out"
+    return 0
+  fi
+  kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended by itself"; }
+  cp "$sway_work/out/$output.png" "${TMPDIR:-/tmp}/failed-layer-$case_name-$output-$$.png" 2>/dev/null
   fail "$output did not show the effect${size:+ at $size}"
 }
 

@@ -20,20 +20,13 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_sway' EXIT
 
 # shows OUTPUT WxH: a screenshot of OUTPUT of that size agrees with the
-# model, within 20 s.
+# model, within 30 s.
 shows() {
-  local output=$1 size=$2 attempt seconds
-  for attempt in $(seq 1 40); do
-    seconds=$(running_seconds "$started")
-    if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
-       [ "$(identify -format %wx%h "$shot")" = "$size" ] &&
-       "$check" "$name" "$shot" "$seconds" >"$sway_work/check.out"; then
-      echo "  $output: $(cat "$sway_work/check.out")"
-      return 0
-    fi
-    sleep 0.5
-  done
-  echo "FAIL: $output never showed $name at $size; last: $(cat "$sway_work/check.out" 2>/dev/null)"
+  if output_shows "$1" "$2" "$started" "$check" "$name"; then
+    echo "  $1: $(cat "$sway_work/out/check.out")"
+    return 0
+  fi
+  echo "FAIL: $1 never showed $name at $2; last: $(cat "$sway_work/out/check.out" 2>/dev/null)"
   return 1
 }
 
@@ -55,7 +48,6 @@ one_run() {
   sway_outputs=2 sway_output_config='output HEADLESS-2 resolution 640x480 position 800,0'
   start_sway 800x600 1 || return 1
   copy=$(readable_copy "$program")
-  shot=$sway_work/out/shot.png
   sway focus output HEADLESS-2
   focus_native_window || return 1
   as_desktop_user grim -o HEADLESS-1 "$sway_work/out/first.png"

@@ -14,6 +14,12 @@
 #   focus_native_window       starts a native Wayland window and gives it the
 #                             keyboard focus, as a terminal has it when a
 #                             program is started from it
+#   output_shows OUTPUT WxH|"" STARTED CHECK PROGRAM [CHECK_OPTION...]
+#                             screenshots of OUTPUT (of that size, if given)
+#                             for up to 30 s until one agrees with PROGRAM's
+#                             model after running since STARTED; the last
+#                             shot is $sway_work/out/OUTPUT.png and the last
+#                             check's line $sway_work/out/check.out
 #   stop_sway                 ends the desktop and its clients, removes the
 #                             folder; safe to call more than once
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
@@ -146,6 +152,24 @@ run_and_end() {
 tap_escape() { as_desktop_user wtype -s 300 -k Escape; }
 
 # run_then_tap CHECK PROGRAM [NAME=VALUE...]: one Escape tap ends it with 0.
+output_shows() {
+  local output=$1 size=$2 started=$3 check=$4 program=$5 shot="$sway_work/out/$1.png" began
+  shift 5
+  # Bounded from this call on: a case that waits for several pictures in a
+  # row must not spend the later ones' time on the earlier ones.
+  began=$(date +%s.%N)
+  while running_less_than "$began" 30; do
+    if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
+       { [ -z "$size" ] || [ "$(identify -format %wx%h "$shot")" = "$size" ]; } &&
+       "$check" "$program" "$shot" "$(running_seconds "$started")" "$@" \
+         >"$sway_work/out/check.out"; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
 run_then_tap() {
   local check=$1 program=$2
   shift 2
