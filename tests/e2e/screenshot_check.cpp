@@ -244,6 +244,27 @@ double agreement(const RgbPicture& shot, const ProgramEntry& program, float a,
     return static_cast<double>(agreeing) / static_cast<double>(pixels.size());
 }
 
+// Levels up to which a pixel's difference from the model counts towards the
+// closeness below: a pixel across an index step differs by far more, and
+// should weigh no more than a handful of pixels a few levels off.
+constexpr int closeness_cap = 8;
+
+// How close the given pixels come to the model at effect time a, from 0 to 1
+// (every pixel exact). Drawn at the output's size, each pixel's difference
+// counts up to the cap: as the time moves off the right one, the smooth
+// parts of the picture drift a level or two at every pixel long before many
+// pixels cross the tolerance, so close times are told apart more surely
+// than by the share within the tolerance. Scaled, the share that agrees.
+double closeness(const RgbPicture& shot, const ProgramEntry& program, float a,
+                 const std::vector<std::pair<int, int>>& pixels, const Scaling& scaling) {
+    if (scaling.active()) return agreement(shot, program, a, pixels, scaling);
+    long long off = 0;
+    for (const auto& [x, y] : pixels)
+        off += std::min(closeness_cap, difference_from_model(shot.view(), program.model, a, x, y));
+    return 1.0 - static_cast<double>(off) /
+                     (static_cast<double>(pixels.size()) * static_cast<double>(closeness_cap));
+}
+
 struct Box {
     int width = 0;
     int height = 0;
@@ -292,14 +313,28 @@ double share_within_beyond(const RgbPicture& shot, const ModelComparison& compar
     return compared > 0 ? 1.0 - static_cast<double>(outside) / static_cast<double>(compared) : 0.0;
 }
 
-// The best effect time within `seconds` of running: the sample's agreement
-// with the model, directly or over each pixel's footprint.
+// A coarse step at which this share of the small sample agrees is worth
+// settling and holding against the whole picture: at the right time nearly
+// all of it does, even half a step away, and at another time or in another
+// picture a small part.
+constexpr double promising_share = 0.9;
+
+// The effect time within `seconds` of running at which the picture passes
+// (`passes(a)`), or else the one at which it agrees best with the model,
+// directly or over each pixel's footprint.
+//
+// The effect clock runs on wall-clock time, so the time a screenshot shows
+// lies a little below the latest the program can have reached: the search
+// walks down from there in coarse steps and settles each promising step
+// at once, so that a passing picture is found after a few steps. Only a
+// picture that never passes is searched through.
+template <typename Passes>
 float fitted_effect_time(const RgbPicture& shot, const ProgramEntry& program, double seconds,
-                         Box corner_text, const Scaling& scaling) {
+                         Box corner_text, const Scaling& scaling, Passes passes) {
     // A spread sample of about one pixel in 2503, but at least some 300 pixels
-    // in a small picture, so that the search can tell close times apart; and a
-    // wider one of about one pixel in 97, but at least some 3000 pixels, to
-    // settle the time around the best step.
+    // in a small picture, for the coarse steps; and a wider one of about one
+    // pixel in 97, but at least some 3000 pixels, to settle the time around
+    // a step.
     // Text over the picture in the corner tells nothing of the time.
     const int spacing = std::max(1, std::min(2503, shot.width * shot.height / 300));
     const int wide_spacing = std::max(1, std::min(97, shot.width * shot.height / 3000));
@@ -315,34 +350,56 @@ float fitted_effect_time(const RgbPicture& shot, const ProgramEntry& program, do
             if ((x * 7919 + y * 104729) % wide_spacing == 0) wide_sample.emplace_back(x, y);
         }
 
+    // Around a coarse step, the wider sample settles the time, then its last
+    // digits.
+    const auto settled = [&](float coarse_a) {
+        const std::pair<double, double> refinements[] = {{1.0 / 64, 1.0 / 2048},
+                                                         {1.0 / 2048, 1.0 / 65536}};
+        float best_a = coarse_a;
+        double best = closeness(shot, program, best_a, wide_sample, scaling);
+        for (const auto& [reach, step] : refinements) {
+            const float centre = best_a;
+            for (double a = centre - reach; a <= centre + reach; a += step) {
+                if (a < 0) continue;
+                const double close = closeness(shot, program, static_cast<float>(a), wide_sample,
+                                               scaling);
+                if (close > best) best = close, best_a = static_cast<float>(a);
+            }
+        }
+        return best_a;
+    };
+
     // The checker moves by whole pixels for every 1/8 unit of effect time, so
-    // the search steps finer than that, then refines around the best step.
-    const double last = seconds * program.record->speed_factor;
+    // the coarse steps are finer than that.
+    constexpr double coarse_steps_per_unit = 64;
+    const auto last_step =
+        static_cast<long long>(seconds * program.record->speed_factor * coarse_steps_per_unit);
     float best_a = 0.0f;
     double best = -1.0;
-    for (double a = 0.0; a <= last; a += 1.0 / 64) {
-        const double share = agreement(shot, program, static_cast<float>(a), sample, scaling);
-        if (share > best) best = share, best_a = static_cast<float>(a);
+    for (long long step = last_step; step >= 0; --step) {
+        const auto a = static_cast<float>(static_cast<double>(step) / coarse_steps_per_unit);
+        const double share = agreement(shot, program, a, sample, scaling);
+        if (share > best) best = share, best_a = a;
+        if (share < promising_share) continue;
+        const float settled_a = settled(a);
+        if (passes(settled_a)) return settled_a;
     }
-    // Pixels near a colour step tell close times apart: around the best
-    // step, a wider sample settles the time, then its last digits.
-    const std::pair<double, double> refinements[] = {{1.0 / 64, 1.0 / 2048},
-                                                     {1.0 / 2048, 1.0 / 65536}};
-    best = agreement(shot, program, best_a, wide_sample, scaling);
-    for (const auto& [reach, step] : refinements) {
-        const float centre = best_a;
-        for (double a = centre - reach; a <= centre + reach; a += step) {
-            if (a < 0) continue;
-            const double share = agreement(shot, program, static_cast<float>(a), wide_sample, scaling);
-            if (share > best) best = share, best_a = static_cast<float>(a);
-        }
-    }
-    return best_a;
+    return settled(best_a);
+}
+
+double share_within_beyond_at(const RgbPicture& shot, const ProgramEntry& program, float a,
+                              Box corner_text) {
+    return share_within_beyond(
+        shot, compare_with_model(shot.view(), program.model, a, screenshot_tolerance),
+        corner_text);
 }
 
 int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds,
                   Box corner_text) {
-    const float best_a = fitted_effect_time(shot, program, seconds, corner_text, Scaling{});
+    const float best_a =
+        fitted_effect_time(shot, program, seconds, corner_text, Scaling{}, [&](float a) {
+            return share_within_beyond_at(shot, program, a, corner_text) >= required_share;
+        });
     const ModelComparison whole =
         compare_with_model(shot.view(), program.model, best_a, screenshot_tolerance);
     const double share = share_within_beyond(shot, whole, corner_text);
@@ -378,11 +435,27 @@ struct Edge {
 // mixed half and half with the black beyond the edge, it is not black.
 constexpr int bright_level = 16;
 
-int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double seconds,
-                 int from_width, int from_height) {
-    const Scaling scaling = scaling_onto(shot, from_width, from_height);
-    const float best_a = fitted_effect_time(shot, program, seconds, Box{}, scaling);
-    const ModelPicture model = model_picture(program.model, best_a, from_width, from_height);
+// How the covered pixels agree with the model at one effect time.
+struct ScaledAgreement {
+    long long compared = 0;
+    long long agreeing = 0;
+    Edge edges[4] = {{"top row"}, {"bottom row"}, {"first column"}, {"last covered column"}};
+
+    double share() const {
+        return compared ? static_cast<double>(agreeing) / static_cast<double>(compared) : 0.0;
+    }
+    bool passes() const {
+        return share() >= required_scaled_share &&
+               std::all_of(std::begin(edges), std::end(edges), [](const Edge& edge) {
+                   return edge.black_share() <= most_black_share_on_edge;
+               });
+    }
+};
+
+ScaledAgreement scaled_agreement(const RgbPicture& shot, const ProgramEntry& program,
+                                 const Scaling& scaling, float a) {
+    const ModelPicture model = model_picture(program.model, a, scaling.from_width,
+                                             scaling.from_height);
     const auto model_colour = [&model](int column, int row_from_top, uint8_t rgb[3]) {
         const size_t index = static_cast<size_t>(row_from_top) * static_cast<size_t>(model.width) +
                              static_cast<size_t>(column);
@@ -390,16 +463,15 @@ int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double sec
         return static_cast<bool>(model.defined[index]);
     };
 
+    ScaledAgreement result;
     const int last_column = scaling.covered_width - 1, last_row = scaling.covered_height - 1;
-    Edge edges[] = {{"top row"}, {"bottom row"}, {"first column"}, {"last covered column"}};
-    long long compared = 0, agreeing = 0;
     for (int t = 0; t < scaling.covered_height; ++t)
         for (int x = 0; x < scaling.covered_width; ++x) {
             const Agreement agreement = agrees_scaled(shot, scaling, x, t, model_colour);
             if (agreement == Agreement::undefined) continue;
             const bool agrees = agreement == Agreement::agrees;
-            ++compared;
-            agreeing += agrees;
+            ++result.compared;
+            result.agreeing += agrees;
             const bool on[] = {t == 0, t == last_row, x == 0, x == last_column};
             if (std::none_of(std::begin(on), std::end(on), [](bool edge) { return edge; }))
                 continue;
@@ -409,14 +481,25 @@ int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double sec
             const bool black = std::all_of(shown, shown + 3, [](uint8_t level) {
                 return level <= screenshot_tolerance;
             });
-            for (size_t edge = 0; edge < std::size(edges); ++edge) {
+            for (size_t edge = 0; edge < std::size(result.edges); ++edge) {
                 if (!on[edge]) continue;
-                ++edges[edge].compared;
-                edges[edge].agreeing += agrees;
-                edges[edge].bright += bright;
-                edges[edge].black_where_bright += bright && black;
+                Edge& counted = result.edges[edge];
+                ++counted.compared;
+                counted.agreeing += agrees;
+                counted.bright += bright;
+                counted.black_where_bright += bright && black;
             }
         }
+    return result;
+}
+
+int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double seconds,
+                 int from_width, int from_height) {
+    const Scaling scaling = scaling_onto(shot, from_width, from_height);
+    const float best_a = fitted_effect_time(shot, program, seconds, Box{}, scaling, [&](float a) {
+        return scaled_agreement(shot, program, scaling, a).passes();
+    });
+    const ScaledAgreement result = scaled_agreement(shot, program, scaling, best_a);
     // The output pixels the picture leaves over, such as the last column at
     // scale 1.5 (682 x 1.5 = 1023 of 1024), show whatever the desktop shows.
     long long left_over = 0, left_over_black = 0;
@@ -427,23 +510,18 @@ int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double sec
             ++left_over;
             left_over_black += shown[0] == 0 && shown[1] == 0 && shown[2] == 0;
         }
-    const double share =
-        compared ? static_cast<double>(agreeing) / static_cast<double>(compared) : 0.0;
     std::printf("%s %dx%d drawn at %dx%d and scaled by %.4f onto %dx%d of it: best effect time "
                 "%.4f within %.1f s; %.3f%% of the covered pixels within %d/255 of the model's "
                 "range over their footprint; %lld pixels left over, %lld of them black\n",
                 program.name, shot.width, shot.height, from_width, from_height, scaling.factor,
-                scaling.covered_width, scaling.covered_height, best_a, seconds, share * 100.0,
-                screenshot_tolerance, left_over, left_over_black);
-    bool no_band = true;
-    for (const Edge& edge : edges) {
+                scaling.covered_width, scaling.covered_height, best_a, seconds,
+                result.share() * 100.0, screenshot_tolerance, left_over, left_over_black);
+    for (const Edge& edge : result.edges)
         std::printf("  %s: %.2f%% of %lld pixels agree; black at %lld of the %lld where the model "
                     "is bright (%.2f%%)\n",
                     edge.name, edge.share() * 100.0, edge.compared, edge.black_where_bright,
                     edge.bright, edge.black_share() * 100.0);
-        no_band = no_band && edge.black_share() <= most_black_share_on_edge;
-    }
-    return share >= required_scaled_share && no_band ? 0 : 1;
+    return result.passes() ? 0 : 1;
 }
 
 // The rule of the GPU agreement tests: beyond a = 100 the displaced

@@ -16,10 +16,11 @@
 #                             program is started from it
 #   output_shows OUTPUT WxH|"" STARTED CHECK PROGRAM [CHECK_OPTION...]
 #                             screenshots of OUTPUT (of that size, if given)
-#                             for up to 30 s until one agrees with PROGRAM's
-#                             model after running since STARTED; the last
-#                             shot is $sway_work/out/OUTPUT.png and the last
-#                             check's line $sway_work/out/check.out
+#                             for up to 30 s (and at least three) until one
+#                             agrees with PROGRAM's model after running
+#                             since STARTED; the last shot is
+#                             $sway_work/out/OUTPUT.png and the last check's
+#                             line $sway_work/out/check.out
 #   stop_sway                 ends the desktop and its clients, removes the
 #                             folder; safe to call more than once
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
@@ -151,14 +152,18 @@ run_and_end() {
 
 tap_escape() { as_desktop_user wtype -s 300 -k Escape; }
 
-# run_then_tap CHECK PROGRAM [NAME=VALUE...]: one Escape tap ends it with 0.
 output_shows() {
   local output=$1 size=$2 started=$3 check=$4 program=$5 shot="$sway_work/out/$1.png" began
+  local shots=0
   shift 5
   # Bounded from this call on: a case that waits for several pictures in a
-  # row must not spend the later ones' time on the earlier ones.
+  # row must not spend the later ones' time on the earlier ones. A shot taken
+  # just before the picture changed is only turned down once every time the
+  # program can have reached is searched, which under load can take most of
+  # that time: a few shots are always taken.
   began=$(date +%s.%N)
-  while running_less_than "$began" 30; do
+  while running_less_than "$began" 30 || [ "$shots" -lt 3 ]; do
+    shots=$((shots + 1))
     if as_desktop_user grim -o "$output" "$shot" 2>/dev/null &&
        { [ -z "$size" ] || [ "$(identify -format %wx%h "$shot")" = "$size" ]; } &&
        "$check" "$program" "$shot" "$(running_seconds "$started")" "$@" \
@@ -170,6 +175,7 @@ output_shows() {
   return 1
 }
 
+# run_then_tap CHECK PROGRAM [NAME=VALUE...]: one Escape tap ends it with 0.
 run_then_tap() {
   local check=$1 program=$2
   shift 2

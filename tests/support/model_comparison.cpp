@@ -52,11 +52,16 @@ float ModelComparison::largest_index_step_distance() const {
     return largest;
 }
 
-bool matches_model(const PictureView& picture, effect_model::Program program, float a,
-                   int column, int row, int tolerance) {
+int difference_from_model(const PictureView& picture, effect_model::Program program, float a,
+                          int column, int row) {
     uint8_t model[4];
     effect_model::to_rgba8(modelled_pixel(picture, program, a, column, row).written, model);
-    return largest_difference(picture.at(column, row), model, picture.channels) <= tolerance;
+    return largest_difference(picture.at(column, row), model, picture.channels);
+}
+
+bool matches_model(const PictureView& picture, effect_model::Program program, float a,
+                   int column, int row, int tolerance) {
+    return difference_from_model(picture, program, a, column, row) <= tolerance;
 }
 
 ModelComparison compare_with_model(const PictureView& picture, effect_model::Program program,

@@ -46,6 +46,11 @@ private:
 ModelComparison compare_with_model(const PictureView& picture, effect_model::Program program,
                                    float a, int tolerance);
 
+// How many levels one pixel's colour lies from the model's, in the compared
+// channel where it lies furthest.
+int difference_from_model(const PictureView& picture, effect_model::Program program, float a,
+                          int column, int row);
+
 // Whether one pixel's colour lies within `tolerance` levels of the model's in
 // each compared channel.
 bool matches_model(const PictureView& picture, effect_model::Program program, float a,
