@@ -35,26 +35,35 @@ PIXELFORMATDESCRIPTOR format_request() {
     return request;
 }
 
+void release_egl_window(WaylandLayerSurfaces& surfaces, WaylandLayerSurface& surface) {
+    if (surface.device_context.surface != EGL_NO_SURFACE) {
+        if (eglGetCurrentSurface(EGL_DRAW) == surface.device_context.surface)
+            eglMakeCurrent(surfaces.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroySurface(surfaces.display, surface.device_context.surface);
+        surface.device_context.surface = EGL_NO_SURFACE;
+    }
+    if (surface.egl_window) wl_egl_window_destroy(surface.egl_window);
+    surface.egl_window = nullptr;
+    surface.swap_interval_set = false;  // it was the EGL surface's
+}
+
 void destroy_surface(WaylandLayerSurfaces& surfaces, WaylandLayerSurface* surface) {
     if (!surface) return;
     if (surface->frame_callback) wl_callback_destroy(surface->frame_callback);
-    if (surface->device_context.surface != EGL_NO_SURFACE) {
-        if (eglGetCurrentSurface(EGL_DRAW) == surface->device_context.surface)
-            eglMakeCurrent(surfaces.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroySurface(surfaces.display, surface->device_context.surface);
-    }
-    if (surface->egl_window) wl_egl_window_destroy(surface->egl_window);
+    release_egl_window(surfaces, *surface);
     zwlr_layer_surface_v1_destroy(surface->layer_surface);
     wl_surface_destroy(surface->surface);
     surface->output->surface = nullptr;
     delete surface;
 }
 
-// The first configure gives the surface its EGL window; the first surface
-// configured chooses the format and makes the context all of them share.
-void make_egl_window(WaylandLayerSurfaces& surfaces, WaylandLayerSurface& surface) {
-    surface.pixel_width = surface.width * surface.applied_scale;
-    surface.pixel_height = surface.height * surface.applied_scale;
+// The first configure gives the surface its EGL window, and so does every
+// later change of its size in pixels; the first surface configured chooses
+// the format and makes the context all of them share.
+void make_egl_window(WaylandLayerSurfaces& surfaces, WaylandLayerSurface& surface,
+                     int32_t pixel_width, int32_t pixel_height) {
+    surface.pixel_width = pixel_width;
+    surface.pixel_height = pixel_height;
     surface.egl_window =
         wl_egl_window_create(surface.surface, surface.pixel_width, surface.pixel_height);
     surface.device_context = {surfaces.display,
@@ -76,7 +85,9 @@ void on_configure(void* data, zwlr_layer_surface_v1* layer_surface, uint32_t ser
     surface.width = static_cast<int32_t>(width);
     surface.height = static_cast<int32_t>(height);
     surface.configured = true;
-    if (!surface.egl_window) make_egl_window(wayland_layer_surfaces(), surface);
+    if (!surface.egl_window)
+        make_egl_window(wayland_layer_surfaces(), surface, surface.width * surface.applied_scale,
+                        surface.height * surface.applied_scale);
 }
 void on_closed(void* data, zwlr_layer_surface_v1*) {
     destroy_surface(wayland_layer_surfaces(), static_cast<WaylandLayerSurface*>(data));
@@ -202,9 +213,12 @@ void wayland_begin_layer_frame(WaylandLayerSurfaces& surfaces, WaylandLayerSurfa
     const int32_t scale = surface.output->scale;
     const int32_t pixel_width = surface.width * scale, pixel_height = surface.height * scale;
     if (pixel_width != surface.pixel_width || pixel_height != surface.pixel_height) {
-        wl_egl_window_resize(surface.egl_window, pixel_width, pixel_height, 0, 0);
-        surface.pixel_width = pixel_width;
-        surface.pixel_height = pixel_height;
+        // A new EGL window at the new size, not the old one resized: with
+        // swaps that do not wait, the software rasteriser crashed inside the
+        // swap after a resize, within a few dozen changes of the output's
+        // mode; a new window holds no buffer of the old size.
+        release_egl_window(surfaces, surface);
+        make_egl_window(surfaces, surface, pixel_width, pixel_height);
     }
     if (scale != surface.applied_scale) {
         wl_surface_set_buffer_scale(surface.surface, scale);

@@ -20,6 +20,9 @@
 #   overlay-reconfigure, background-reconfigure  HEADLESS-1's mode, then its
 #                scale, changed while it runs: the next screenshots show the
 #                effect at the new pixel size
+#   background-mode-changes  forty changes of HEADLESS-1's mode, some with
+#                its scale, in quick succession while it runs: it goes on
+#                drawing and shows the effect at the last size
 #   background-under-windows  --background with a native window open: the
 #                window stays above it and keeps the keyboard, keys end
 #                nothing, an empty workspace shows the effect, SIGTERM ends
@@ -231,6 +234,25 @@ case "$case_name" in
     shows HEADLESS-1 800x600
     grep -q '"scale": 2.0' <<<"$(as_desktop_user swaymsg -t get_outputs)" || fail "scale not 2"
     sway output HEADLESS-1 mode 1024x768 || fail "no mode back"
+    shows HEADLESS-1 1024x768
+    kill -TERM "$saver_pid"
+    expect_end SIGTERM 2
+    ;;
+  background-mode-changes)
+    start_saver --background
+    shows HEADLESS-1 1024x768
+    modes=(800x600 1280x720 640x480 1024x768)
+    for round in $(seq 0 39); do
+      mode=${modes[$((round % 4))]}
+      sway output HEADLESS-1 mode "$mode" || fail "no mode $mode"
+      if [ $((round % 3)) -eq 0 ]; then
+        sway output HEADLESS-1 scale $((round % 2 + 1)) || fail "no scale"
+      fi
+      sleep "0.$((round % 3))"
+      still_running "change $((round + 1)) of the mode ($mode)"
+    done
+    echo "it ran on through 40 changes of the mode"
+    # The last: 1024x768 at scale 2.
     shows HEADLESS-1 1024x768
     kill -TERM "$saver_pid"
     expect_end SIGTERM 2
