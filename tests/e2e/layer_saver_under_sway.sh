@@ -14,9 +14,13 @@
 #                scroll; each ends it with code 0 within 2 s
 #   overlay-input-slack  3-pixel pointer jitter for 5 s and a key release
 #                alone end nothing; SIGTERM then ends it with 0 within 0.5 s
-#   overlay-outputs-come-and-go  an output added while it runs is covered
-#                within a second; one disabled leaves it drawing on the
-#                others; SIGTERM ends it with 0 within 0.5 s
+#   overlay-outputs-come-and-go  on a desktop whose outputs are windows of
+#                a private X server, X11-1 and X11-2 as above: an output
+#                added while it runs is covered within a second; one
+#                unplugged (its window closed) leaves it drawing on the
+#                others; with every output unplugged it waits, and covers
+#                the next one added within a second; SIGTERM ends it with 0
+#                within 0.5 s
 #   overlay-reconfigure, background-reconfigure  HEADLESS-1's mode, then its
 #                scale, changed while it runs: the next screenshots show the
 #                effect at the new pixel size
@@ -34,11 +38,12 @@
 # Screenshots agree with the model at the output's pixel size, the effect
 # time fitted (screenshot_check).
 #
-# usage: layer_saver_under_sway.sh CASE SCREENSHOT_CHECK VIRTUAL_POINTER HACK PROGRAM
+# usage: layer_saver_under_sway.sh CASE SCREENSHOT_CHECK VIRTUAL_POINTER CLOSE_REQUEST HACK
+#        PROGRAM
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sway_session.sh"
-case_name=$1 check=$2 pointer=$3 hack=$4 program=$5
+case_name=$1 check=$2 pointer=$3 close_request=$4 hack=$5 program=$6
 
 saver_pid="" pointer_pid="" weston_pid=""
 finish() {
@@ -51,7 +56,10 @@ trap finish EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 sway_outputs=2
-sway_output_config='output HEADLESS-2 resolution 640x480 position 1024,0 scale 2'
+# Headless outputs cannot be unplugged; outputs that are X windows can.
+[ "$case_name" = overlay-outputs-come-and-go ] && sway_backend=x11
+second_output=$([ "${sway_backend:-}" = x11 ] && echo X11-2 || echo HEADLESS-2)
+sway_output_config="output $second_output resolution 640x480 position 1024,0 scale 2"
 start_sway 1024x768 1 || exit 1
 copy=$(readable_copy "$hack")
 sway() { as_desktop_user swaymsg -q -- "$@"; }
@@ -130,6 +138,27 @@ still_running() {
   kill -0 "$saver_pid" 2>/dev/null || { cat "$sway_work/saver.err"; fail "the saver ended after $1"; }
 }
 
+# An output just added shows the effect a second later.
+covered_within_a_second() {
+  local shot="$sway_work/out/$1.png"
+  sleep 1
+  as_desktop_user grim -o "$1" "$shot" || fail "no output $1"
+  "$check" "$program" "$shot" "$(running_seconds "$saver_started")" ||
+    fail "$1 was not covered a second after it was added"
+}
+
+# Closes an output's window on the desktop's X server, as an output
+# unplugged, and waits until the desktop has let it go.
+unplug() {
+  local attempt
+  DISPLAY=$sway_x_display "$close_request" "$1" || fail "$1 not unplugged"
+  for attempt in $(seq 1 50); do
+    as_desktop_user swaymsg -t get_outputs | grep -q "\"name\": \"$1\"" || return 0
+    sleep 0.1
+  done
+  fail "$1 is still there after its window was closed"
+}
+
 # expect_one_line WANT_CODE TEXT COMMAND...: the command ends at once with
 # the code and one line on standard error that holds TEXT.
 expect_one_line() {
@@ -200,25 +229,27 @@ case "$case_name" in
   overlay-outputs-come-and-go)
     focus_logging_window
     start_saver --overlay
-    shows HEADLESS-1
-    shows HEADLESS-2
+    shows X11-1 1024x768
+    shows X11-2 640x480
     sway create_output || fail "no output added"
+    covered_within_a_second X11-3
+    unplug X11-2
+    still_running "X11-2 was unplugged"
+    shows X11-1
+    cp "$sway_work/out/X11-1.png" "$sway_work/out/earlier.png"
+    sleep 0.5
+    shows X11-1
+    cmp -s "$sway_work/out/earlier.png" "$sway_work/out/X11-1.png" &&
+      fail "X11-1 stopped moving after X11-2 was unplugged"
+    shows X11-3
+    echo "X11-1 and X11-3 go on after X11-2 was unplugged"
+    unplug X11-1
+    unplug X11-3
     sleep 1
-    added_shot="$sway_work/out/HEADLESS-3.png"
-    as_desktop_user grim -o HEADLESS-3 "$added_shot" || fail "no output HEADLESS-3"
-    "$check" "$program" "$added_shot" "$(running_seconds "$saver_started")" ||
-      fail "HEADLESS-3 was not covered a second after it was added"
-    sway output HEADLESS-2 disable || fail "HEADLESS-2 not disabled"
-    sleep 0.5
-    still_running "HEADLESS-2 was disabled"
-    shows HEADLESS-1
-    cp "$sway_work/out/HEADLESS-1.png" "$sway_work/out/earlier.png"
-    sleep 0.5
-    shows HEADLESS-1
-    cmp -s "$sway_work/out/earlier.png" "$sway_work/out/HEADLESS-1.png" &&
-      fail "HEADLESS-1 stopped moving after HEADLESS-2 was disabled"
-    shows HEADLESS-3
-    echo "HEADLESS-1 and HEADLESS-3 go on after HEADLESS-2 was disabled"
+    still_running "every output was unplugged"
+    sway create_output || fail "no output added"
+    covered_within_a_second X11-4
+    echo "with no output left it waited, and covered the next one"
     kill -TERM "$saver_pid"
     expect_end SIGTERM 0.5
     ;;

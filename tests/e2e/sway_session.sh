@@ -8,7 +8,12 @@
 #                             xwayland_display; returns 1 if sway does not start.
 #                             With sway_outputs=N set, the desktop has N
 #                             outputs, HEADLESS-1 to HEADLESS-N, and the lines
-#                             of sway_output_config place the others
+#                             of sway_output_config place the others. With
+#                             sway_backend=x11, the outputs are windows of a
+#                             private X server instead, X11-1 to X11-N, which
+#                             can be closed (x11_close_request on the display
+#                             sway_x_display), as outputs unplugged.
+#                             sway_output_prefix is HEADLESS or X11
 #   as_desktop_user CMD...    runs CMD as a client of the desktop
 #   readable_copy FILE        prints the path of a copy the clients can run
 #   focus_native_window       starts a native Wayland window and gives it the
@@ -25,6 +30,7 @@
 #                             folder; safe to call more than once
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/running_time.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x_server.sh"
 desktop_account=plasma-test
 
 as_desktop_user() {
@@ -47,8 +53,26 @@ readable_copy() {
 }
 
 start_sway() {
-  local size=${1:-1024x768} scale=${2:-1} attempt
+  local size=${1:-1024x768} scale=${2:-1} attempt backend=()
   sway_work=$(mktemp -d) sway_pid="" wayland_socket="" sway_socket="" focus_pid=""
+  sway_output_prefix=HEADLESS sway_x_server=""
+  if [ "${sway_backend:-headless}" = x11 ]; then
+    start_x_server || return 1
+    sway_x_server=1
+    # The compositor takes the window-manager atoms it needs only if they
+    # exist already: without them its output windows take no close request.
+    xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW &&
+      xprop -root -f _NET_WM_NAME 8u -set _NET_WM_NAME desktop &&
+      xprop -root -remove WM_PROTOCOLS && xprop -root -remove _NET_WM_NAME || return 1
+    # Only the compositor and what closes its windows are clients of that
+    # server: the desktop's own clients see none.
+    sway_x_display=$DISPLAY
+    backend=(DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_X11_OUTPUTS="${sway_outputs:-1}")
+    unset DISPLAY PLASMA_PLATFORM
+    sway_output_prefix=X11
+  else
+    backend=(WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="${sway_outputs:-1}")
+  fi
   chmod 755 "$sway_work"
   mkdir -p "$sway_work/run" "$sway_work/home" "$sway_work/out" "$sway_work/bin"
   chmod 700 "$sway_work/run"
@@ -58,12 +82,11 @@ start_sway() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
   fi
-  printf 'output HEADLESS-1 resolution %s position 0,0 scale %s\nxwayland enable\n%s\n' "$size" "$scale" \
-    "${sway_output_config:-}" >"$sway_work/sway.config"
-  as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; exec env WLR_BACKENDS=headless \
-      WLR_HEADLESS_OUTPUTS="$2" WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-      sway -c "$1/sway.config"' \
-    sh "$sway_work" "${sway_outputs:-1}" >"$sway_work/sway.log" 2>&1 &
+  printf 'output %s-1 resolution %s position 0,0 scale %s\nxwayland enable\n%s\n' \
+    "$sway_output_prefix" "$size" "$scale" "${sway_output_config:-}" >"$sway_work/sway.config"
+  as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; shift; exec env "$@" \
+      WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$0/sway.config"' \
+    "$sway_work" "$sway_work" "${backend[@]}" >"$sway_work/sway.log" 2>&1 &
   for attempt in $(seq 1 100); do
     wayland_socket=$(cd "$sway_work/run" && ls wayland-[0-9] 2>/dev/null | head -n 1)
     sway_socket=$(ls "$sway_work"/run/sway-ipc.*.sock 2>/dev/null | head -n 1)
@@ -106,6 +129,8 @@ stop_sway() {
   fi
   [ -n "${sway_work:-}" ] && rm -rf "$sway_work"
   sway_pid="" sway_work="" focus_pid=""
+  [ -n "${sway_x_server:-}" ] && stop_x_server
+  sway_x_server=""
 }
 
 # run_and_end CHECK PROGRAM WHILE_SHOWN END WANT_CODE [NAME=VALUE...]: starts
