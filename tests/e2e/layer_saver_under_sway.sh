@@ -58,8 +58,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 sway_outputs=2
 # Headless outputs cannot be unplugged; outputs that are X windows can.
 [ "$case_name" = overlay-outputs-come-and-go ] && sway_backend=x11
-second_output=$([ "${sway_backend:-}" = x11 ] && echo X11-2 || echo HEADLESS-2)
-sway_output_config="output $second_output resolution 640x480 position 1024,0 scale 2"
+sway_output_config="output $(sway_output_name 2) resolution 640x480 position 1024,0 scale 2"
 start_sway 1024x768 1 || exit 1
 copy=$(readable_copy "$hack")
 sway() { as_desktop_user swaymsg -q -- "$@"; }

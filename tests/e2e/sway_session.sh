@@ -12,8 +12,9 @@
 #                             sway_backend=x11, the outputs are windows of a
 #                             private X server instead, X11-1 to X11-N, which
 #                             can be closed (x11_close_request on the display
-#                             sway_x_display), as outputs unplugged.
-#                             sway_output_prefix is HEADLESS or X11
+#                             sway_x_display), as outputs unplugged
+#   sway_output_name N        prints the name of output N of the desktop
+#                             start_sway makes (as sway_backend chooses)
 #   as_desktop_user CMD...    runs CMD as a client of the desktop
 #   readable_copy FILE        prints the path of a copy the clients can run
 #   focus_native_window       starts a native Wayland window and gives it the
@@ -52,13 +53,17 @@ readable_copy() {
   echo "$copy"
 }
 
+sway_output_name() {
+  if [ "${sway_backend:-headless}" = x11 ]; then echo "X11-$1"; else echo "HEADLESS-$1"; fi
+}
+
 start_sway() {
   local size=${1:-1024x768} scale=${2:-1} attempt backend=()
   sway_work=$(mktemp -d) sway_pid="" wayland_socket="" sway_socket="" focus_pid=""
-  sway_output_prefix=HEADLESS sway_x_server=""
+  sway_x_display=""
   if [ "${sway_backend:-headless}" = x11 ]; then
     start_x_server || return 1
-    sway_x_server=1
+    sway_x_display=$DISPLAY
     # The compositor takes the window-manager atoms it needs only if they
     # exist already: without them its output windows take no close request.
     xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW &&
@@ -66,10 +71,8 @@ start_sway() {
       xprop -root -remove WM_PROTOCOLS && xprop -root -remove _NET_WM_NAME || return 1
     # Only the compositor and what closes its windows are clients of that
     # server: the desktop's own clients see none.
-    sway_x_display=$DISPLAY
     backend=(DISPLAY="$DISPLAY" WLR_BACKENDS=x11 WLR_X11_OUTPUTS="${sway_outputs:-1}")
     unset DISPLAY PLASMA_PLATFORM
-    sway_output_prefix=X11
   else
     backend=(WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="${sway_outputs:-1}")
   fi
@@ -82,8 +85,8 @@ start_sway() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
   fi
-  printf 'output %s-1 resolution %s position 0,0 scale %s\nxwayland enable\n%s\n' \
-    "$sway_output_prefix" "$size" "$scale" "${sway_output_config:-}" >"$sway_work/sway.config"
+  printf 'output %s resolution %s position 0,0 scale %s\nxwayland enable\n%s\n' \
+    "$(sway_output_name 1)" "$size" "$scale" "${sway_output_config:-}" >"$sway_work/sway.config"
   as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; shift; exec env "$@" \
       WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$0/sway.config"' \
     "$sway_work" "$sway_work" "${backend[@]}" >"$sway_work/sway.log" 2>&1 &
@@ -129,8 +132,8 @@ stop_sway() {
   fi
   [ -n "${sway_work:-}" ] && rm -rf "$sway_work"
   sway_pid="" sway_work="" focus_pid=""
-  [ -n "${sway_x_server:-}" ] && stop_x_server
-  sway_x_server=""
+  [ -n "${sway_x_display:-}" ] && stop_x_server
+  sway_x_display=""
 }
 
 # run_and_end CHECK PROGRAM WHILE_SHOWN END WANT_CODE [NAME=VALUE...]: starts
