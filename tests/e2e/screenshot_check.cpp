@@ -387,21 +387,23 @@ float fitted_effect_time(const RgbPicture& shot, const ProgramEntry& program, do
     return settled(best_a);
 }
 
-double share_within_beyond_at(const RgbPicture& shot, const ProgramEntry& program, float a,
-                              Box corner_text) {
-    return share_within_beyond(
-        shot, compare_with_model(shot.view(), program.model, a, screenshot_tolerance),
-        corner_text);
-}
-
 int check_program(const RgbPicture& shot, const ProgramEntry& program, double seconds,
                   Box corner_text) {
+    // The search holds the time it settles on against the whole picture;
+    // that comparison is the one reported, unless it ended on another time.
+    ModelComparison whole;
+    float compared_a = -1.0f;
+    const auto compared_at = [&](float a) -> const ModelComparison& {
+        if (a != compared_a)
+            whole = compare_with_model(shot.view(), program.model, a, screenshot_tolerance);
+        compared_a = a;
+        return whole;
+    };
     const float best_a =
         fitted_effect_time(shot, program, seconds, corner_text, Scaling{}, [&](float a) {
-            return share_within_beyond_at(shot, program, a, corner_text) >= required_share;
+            return share_within_beyond(shot, compared_at(a), corner_text) >= required_share;
         });
-    const ModelComparison whole =
-        compare_with_model(shot.view(), program.model, best_a, screenshot_tolerance);
+    compared_at(best_a);
     const double share = share_within_beyond(shot, whole, corner_text);
     std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels%s within "
                 "%d/255 (%.3f%% exactly equal)\n",
@@ -496,10 +498,17 @@ ScaledAgreement scaled_agreement(const RgbPicture& shot, const ProgramEntry& pro
 int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double seconds,
                  int from_width, int from_height) {
     const Scaling scaling = scaling_onto(shot, from_width, from_height);
-    const float best_a = fitted_effect_time(shot, program, seconds, Box{}, scaling, [&](float a) {
-        return scaled_agreement(shot, program, scaling, a).passes();
-    });
-    const ScaledAgreement result = scaled_agreement(shot, program, scaling, best_a);
+    // As above, the comparison at the time the search settles on is kept.
+    ScaledAgreement result;
+    float compared_a = -1.0f;
+    const auto compared_at = [&](float a) -> const ScaledAgreement& {
+        if (a != compared_a) result = scaled_agreement(shot, program, scaling, a);
+        compared_a = a;
+        return result;
+    };
+    const float best_a = fitted_effect_time(shot, program, seconds, Box{}, scaling,
+                                            [&](float a) { return compared_at(a).passes(); });
+    compared_at(best_a);
     // The output pixels the picture leaves over, such as the last column at
     // scale 1.5 (682 x 1.5 = 1023 of 1024), show whatever the desktop shows.
     long long left_over = 0, left_over_black = 0;
