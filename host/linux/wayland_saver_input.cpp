@@ -21,13 +21,15 @@ const wl_keyboard_listener keyboard_listener = {on_keymap, on_keyboard_enter, on
 
 // The pointer. Entering a surface hides the cursor there (no image) and
 // starts the count of movement again.
+void start_movement_at(WaylandSaverInput& input, double x, double y) {
+    input.start_seen = true;
+    input.start_x = x;
+    input.start_y = y;
+}
 void on_pointer_enter(void* data, wl_pointer* pointer, uint32_t serial, wl_surface*, wl_fixed_t x,
                       wl_fixed_t y) {
-    WaylandSaverInput& input = input_of(data);
     wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
-    input.start_seen = true;
-    input.start_x = wl_fixed_to_double(x);
-    input.start_y = wl_fixed_to_double(y);
+    start_movement_at(input_of(data), wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
 void on_pointer_leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
     input_of(data).start_seen = false;
@@ -36,9 +38,7 @@ void on_motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     WaylandSaverInput& input = input_of(data);
     const double at_x = wl_fixed_to_double(x), at_y = wl_fixed_to_double(y);
     if (!input.start_seen) {
-        input.start_seen = true;
-        input.start_x = at_x;
-        input.start_y = at_y;
+        start_movement_at(input, at_x, at_y);
         return;
     }
     const double dx = at_x - input.start_x, dy = at_y - input.start_y;
