@@ -1,5 +1,7 @@
 // The Wayland half of the savers' way in (saver_surface.h): the layer's
 // surfaces on the desktop's layers, seen from the saver's loop.
+#include <algorithm>
+
 #include "host/linux/monotonic_clock.h"
 #include "host/linux/platform_choice.h"
 #include "host/linux/saver_surface.h"
@@ -17,10 +19,13 @@ constexpr InputSubscription no_program_input = {false, false};
 // this long after at most, whatever the compositor sends.
 constexpr double longest_wait_seconds = 0.1;
 
+bool has_surface_ready(const WaylandLayerOutput& output) {
+    return output.surface && wayland_layer_surface_ready(*output.surface);
+}
+
 bool any_ready() {
-    for (const WaylandLayerOutput& output : wayland_layer_surfaces().outputs)
-        if (output.surface && wayland_layer_surface_ready(*output.surface)) return true;
-    return false;
+    const std::list<WaylandLayerOutput>& outputs = wayland_layer_surfaces().outputs;
+    return std::any_of(outputs.begin(), outputs.end(), has_surface_ready);
 }
 
 }  // namespace
@@ -45,8 +50,7 @@ void saver_wait_for_wayland_frames(double not_before_seconds) {
 std::vector<WaylandLayerSurface*> saver_wayland_surfaces_ready() {
     std::vector<WaylandLayerSurface*> ready;
     for (const WaylandLayerOutput& output : wayland_layer_surfaces().outputs)
-        if (output.surface && wayland_layer_surface_ready(*output.surface))
-            ready.push_back(output.surface);
+        if (has_surface_ready(output)) ready.push_back(output.surface);
     return ready;
 }
 
