@@ -23,8 +23,8 @@ void FfmpegStream::check(int result, const std::string& doing) const {
     check_av(result, doing + " '" + path_ + "'");
 }
 
-FfmpegStream::FfmpegStream(const std::string& path, const StreamChoices& choices)
-    : path_(path), file_(path) {
+FfmpegStream::FfmpegStream(const ClipSettings& clip, const StreamChoices& choices)
+    : path_(clip.path), file_(clip.path) {
     // Encoders and muxers report on standard error; a failure here is
     // reported on one line by the caller instead.
     av_log_set_level(AV_LOG_QUIET);
@@ -44,6 +44,8 @@ FfmpegStream::FfmpegStream(const std::string& path, const StreamChoices& choices
         throw EncodeError("cannot encode '" + path_ + "': out of memory");
 
     AVCodecContext& e = *encoder_;
+    e.width = clip.width;
+    e.height = clip.height;
     choices.set_up_encoder(e);
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) e.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* encoder_settings = dictionary_of(choices.encoder_settings);

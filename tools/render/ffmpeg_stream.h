@@ -16,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "tools/render/atomic_file.h"
+#include "tools/render/clip_writer.h"
 #include "tools/render/ffmpeg_objects.h"
 
 // One of FFmpeg's named options of an encoder or a muxer.
@@ -30,12 +31,12 @@ struct StreamChoices {
     const char* encoder;    // FFmpeg's encoder: "libx264", "libvpx-vp9", "gif"
     std::vector<FfmpegSetting> encoder_settings;
     std::vector<FfmpegSetting> muxer_settings;
-    // Fills in the encoder before it starts: the frames' size and pixel
-    // format, the time base of their timestamps, and whatever else the
-    // codec is told. An encoder given a frame rate counts in frames at
-    // that rate, and each packet then lasts one frame; one without leaves
-    // the packets' durations to the muxer, which reads them from the
-    // timestamps.
+    // Fills in the encoder before it starts, its frames' size already the
+    // clip's: their pixel format, the time base of their timestamps, and
+    // whatever else the codec is told. An encoder given a frame rate counts
+    // in frames at that rate, and each packet then lasts one frame; one
+    // without leaves the packets' durations to the muxer, which reads them
+    // from the timestamps.
     std::function<void(AVCodecContext& encoder)> set_up_encoder;
 };
 
@@ -43,9 +44,10 @@ struct StreamChoices {
 // in place (atomic_file.h). Every step throws FileError or EncodeError.
 class FfmpegStream {
 public:
-    // Makes the temporary, the container and the stream, starts the
-    // encoder and writes the file's header.
-    FfmpegStream(const std::string& path, const StreamChoices& choices);
+    // Makes the temporary of clip.path, the container and the stream,
+    // starts the encoder for frames of the clip's size and writes the
+    // file's header.
+    FfmpegStream(const ClipSettings& clip, const StreamChoices& choices);
     FfmpegStream(const FfmpegStream&) = delete;
     FfmpegStream& operator=(const FfmpegStream&) = delete;
 

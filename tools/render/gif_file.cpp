@@ -72,9 +72,7 @@ StreamChoices gif_stream(const ClipSettings& settings) {
     const long final_delay = gif_timestamp_cs(settings.fps, settings.frames) -
                              gif_timestamp_cs(settings.fps, settings.frames - 1);
     return {"gif", "gif", {}, {{"final_delay", std::to_string(final_delay)}},
-            [settings](AVCodecContext& e) {
-                e.width = settings.width;
-                e.height = settings.height;
+            [](AVCodecContext& e) {
                 e.pix_fmt = AV_PIX_FMT_PAL8;
                 e.time_base = AVRational{1, 100};
             }};
@@ -130,7 +128,7 @@ void GifFile::encode_mapped_frames() {
 }
 
 GifFile::GifFile(const ClipSettings& settings)
-    : settings_(settings), stream_(settings.path, gif_stream(settings)) {
+    : settings_(settings), stream_(settings, gif_stream(settings)) {
     if (!picture_ || !filtered_ || !palette_) throw EncodeError("out of memory");
     study_graph_.build(buffer_source("frames", settings.width, settings.height, "rgb24") +
                        ",palettegen=stats_mode=full,buffersink@out");

@@ -40,19 +40,17 @@ const VideoCodec vp9{"webm",
                      {{"b", "0"}, {"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}},
                      {}};
 
-// The stream of `codec` at the clip's size, rate and quality: 4:2:0,
-// tagged BT.709 limited range with the sRGB transfer, one frame a tick.
+// The stream of `codec` at the clip's rate and quality: 4:2:0, tagged
+// BT.709 limited range with the sRGB transfer, timestamps in frames.
 StreamChoices video_stream(const ClipSettings& settings, const VideoCodec& codec) {
     const long crf = std::lround(codec.worst_crf * (100 - settings.quality.value()) / 100.0);
     std::vector<FfmpegSetting> encoder_settings{{"crf", std::to_string(crf)}};
     encoder_settings.insert(encoder_settings.end(), codec.encoder_settings.begin(),
                             codec.encoder_settings.end());
     return {codec.container, codec.encoder, encoder_settings, codec.muxer_settings,
-            [settings](AVCodecContext& e) {
-                e.width = settings.width;
-                e.height = settings.height;
+            [fps = settings.fps](AVCodecContext& e) {
                 e.pix_fmt = AV_PIX_FMT_YUV420P;
-                e.framerate = av_d2q(settings.fps, 1 << 20);
+                e.framerate = av_d2q(fps, 1 << 20);
                 e.time_base = av_inv_q(e.framerate);
                 e.sample_aspect_ratio = AVRational{1, 1};
                 e.color_range = AVCOL_RANGE_MPEG;
@@ -75,7 +73,7 @@ private:
 };
 
 VideoFile::VideoFile(const ClipSettings& settings, const VideoCodec& codec)
-    : stream_(settings.path, video_stream(settings, codec)) {
+    : stream_(settings, video_stream(settings, codec)) {
     if (!picture_) throw EncodeError("out of memory");
     const AVCodecContext& e = stream_.encoder();
     picture_->format = e.pix_fmt;
