@@ -1,7 +1,8 @@
 #pragma once
 
 // FFmpeg's objects, each freed with its own function when its owner goes:
-// a writer whose constructor throws part way frees what it had made.
+// a stream or writer whose constructor throws part way frees what it had
+// made.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
