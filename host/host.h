@@ -25,7 +25,6 @@ struct EffectClock {
 // context on it current.
 DisplaySurface attach_rendering_context(HWND window);
 DisplaySurface open_display_surface();
-ShaderProgram build_shader_program(const char* source_text);
 void start(EffectClock& clock);
 void advance(EffectClock& clock, int16_t speed_factor);
 // Before the first frame: the clock started and the program in use.

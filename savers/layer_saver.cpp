@@ -37,8 +37,7 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
             render_frame_at_sent_time(*shader, size);
             if (options.show_fps) {
                 FrameRateText& rate = frame_rates[saver_wayland_surface_number(*surface)];
-                count_frame(rate);
-                draw_frame_rate(rate, size, shader->program);
+                count_and_draw_frame_rate(rate, size, shader->program);
             }
             saver_present_wayland_frame(*surface);
         }

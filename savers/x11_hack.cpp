@@ -71,10 +71,7 @@ int main(int argc, char** argv) {
         // The host's frame step, with the rate drawn into the frame before
         // the swap.
         render_frame(shader, clock, SAVER_RECORD.speed_factor, size);
-        if (options.show_fps) {
-            count_frame(frame_rate);
-            draw_frame_rate(frame_rate, size, shader.program);
-        }
+        if (options.show_fps) count_and_draw_frame_rate(frame_rate, size, shader.program);
         SwapBuffers(surface.device_context);
         wait_for_next_frame(pace);
     }
