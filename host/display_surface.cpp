@@ -1,6 +1,6 @@
 #include "host/host.h"
 
-DisplaySurface attach_rendering_context(HWND window) {
+DisplaySurface prepare_display_surface(HWND window) {
     static const PIXELFORMATDESCRIPTOR request = {
         sizeof(PIXELFORMATDESCRIPTOR),
         1,
@@ -25,8 +25,12 @@ DisplaySurface attach_rendering_context(HWND window) {
     surface.device_context = GetDC(window);
     const int format = ChoosePixelFormat(surface.device_context, &request);
     SetPixelFormat(surface.device_context, format, &request);
-    HGLRC context = wglCreateContext(surface.device_context);
-    wglMakeCurrent(surface.device_context, context);
+    return surface;
+}
+
+DisplaySurface attach_rendering_context(HWND window) {
+    const DisplaySurface surface = prepare_display_surface(window);
+    wglMakeCurrent(surface.device_context, wglCreateContext(surface.device_context));
     return surface;
 }
 
