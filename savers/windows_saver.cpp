@@ -39,21 +39,19 @@ const char setting_file[] = "%APPDATA%\\plasma savers.ini";
 const char setting_section[] = "savers";
 const char setting_key[] = "across monitors";
 
-// The settings dialog's text for each current choice. Its buttons: Yes for
-// one picture on each monitor, No for one across all, Cancel for no change.
+// The settings dialog's text for each current choice: the current one,
+// then what its buttons do.
+#define CHOICE_BUTTONS                      \
+    "Yes: one picture on each monitor\n"    \
+    "No: one picture across all monitors\n" \
+    "Cancel: no change"
 const char* const choice_texts[2] = {
-    "Now: one picture on each monitor.\n\n"
-    "Yes: one picture on each monitor\n"
-    "No: one picture across all monitors\n"
-    "Cancel: no change",
-    "Now: one picture across all monitors.\n\n"
-    "Yes: one picture on each monitor\n"
-    "No: one picture across all monitors\n"
-    "Cancel: no change",
+    "Now: one picture on each monitor.\n\n" CHOICE_BUTTONS,
+    "Now: one picture across all monitors.\n\n" CHOICE_BUTTONS,
 };
 
-// More monitors than this share the pictures of the first ones' windows:
-// the rest of the virtual screen stays black.
+// Monitors beyond this many get no window of their own: the backdrop over
+// the virtual screen leaves them black.
 const int most_monitors = 16;
 
 // A window drawn with the effect, and its size in pixels.
@@ -156,10 +154,10 @@ bool pointer_moved_away(const POINT& first) {
            dy < -movement_threshold;
 }
 
-// Frames until the end, drawn with the one rendering context current on
-// the first surface, which it made: each frame is a round over the
-// pictures at one effect time, every picture at its own size, and the clock
-// advances once a round. Every round first retrieves and dispatches all
+// Frames until the end, drawn with one rendering context made current on
+// each picture in turn: each frame is a round over the pictures at one
+// effect time, every picture at its own size, and the clock advances once a
+// round. Every round first retrieves and dispatches all
 // waiting messages, so the system always sees the saver answer. Full screen,
 // input ends it; in a preview only the window going away does (a child goes
 // with its parent).
@@ -169,11 +167,12 @@ bool pointer_moved_away(const POINT& first) {
     // per refresh where the driver offers the choice, paced by the first
     // picture's swap alone.
     typedef BOOL(WINAPI * SwapInterval)(int);
-    const auto set_swap_interval =
-        reinterpret_cast<SwapInterval>(wglGetProcAddress("wglSwapIntervalEXT"));
     for (int index = 0; index < pictures.count; ++index) {
         wglMakeCurrent(pictures.list[index].surface.device_context, context);
-        if (set_swap_interval) set_swap_interval(index == 0);
+        // Looked up with a context current, as the system requires.
+        if (const auto set_swap_interval =
+                reinterpret_cast<SwapInterval>(wglGetProcAddress("wglSwapIntervalEXT")))
+            set_swap_interval(index == 0);
     }
     const ShaderProgram shader = build_shader_program(SAVER_RECORD.source_text);
     EffectClock clock = start_frames(shader);
@@ -208,7 +207,8 @@ PROGRAM_ENTRY {
     if (*at != '/' && *at != '-') ExitProcess(0);
     const char option = static_cast<char>(at[1] | 0x20);
     at += 2;
-    Setting setting = read_setting();
+    // Read once here for /s and /c alike.
+    const Setting setting = read_setting();
     Pictures pictures;
     pictures.count = 1;
 

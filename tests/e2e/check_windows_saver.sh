@@ -135,8 +135,14 @@ choose() {
   done
   echo "/c shows: $shown"
   [ "$shown" = "$now" ] || fail "the settings dialog shows '$shown', expected '$now'"
+  # The box is listed before it has the keyboard: a key sent in between
+  # would be lost.
+  for attempt in $(seq 1 50); do
+    [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$program" ] && break
+    sleep 0.2
+  done
   xdotool key "$key"
-  expect_end 0 20
+  expect_end 0 30
 }
 
 each_monitor_now="Now: one picture on each monitor."
