@@ -21,11 +21,8 @@ struct EffectClock {
     float effect_time;
 };
 
-// Gives a window a double-buffered OpenGL surface: the one pixel format every
-// surface here has, so that a rendering context made on one of them can be
-// made current on any other.
-DisplaySurface prepare_display_surface(HWND window);
-// prepare_display_surface, then a new rendering context on it made current.
+// prepare_display_surface (host/display_surface.h), then a new rendering
+// context on it made current.
 DisplaySurface attach_rendering_context(HWND window);
 DisplaySurface open_display_surface();
 ShaderProgram build_shader_program(const char* source_text);

@@ -21,6 +21,7 @@
 //                 user's profile
 //   /a, unknown   exit code 0 at once; a malformed HWND: exit code 1
 #include "effects/catalogue.h"
+#include "host/display_surface.h"
 #include "host/frame_step.h"
 #include "host/host.h"
 #include "host/program_entry.h"
