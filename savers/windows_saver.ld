@@ -1,9 +1,12 @@
 /* The layout of the Windows screen savers: their code in .text, everything
    they read or write as data (constants and the import tables, which the
    loader fills in) in one .data section, and the application manifest in
-   .rsrc. With three sections the file's headers fit in one 512-byte block,
-   and the constants and import tables share their blocks' padding: 512
-   bytes for each, against the usual layout of four sections. */
+   .rsrc. The file keeps each section in whole blocks of 512 bytes. With
+   three sections instead of the usual four (.text, .rdata, .idata, .rsrc)
+   the file's headers fit in one block instead of two, and the constants
+   and the import tables share one section's last block instead of each
+   padding its own. Nothing here is run before the entry point: no
+   constructor lists, as the savers have no C or C++ runtime. */
 SECTIONS
 {
   . = SIZEOF_HEADERS;

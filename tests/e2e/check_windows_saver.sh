@@ -135,12 +135,12 @@ choose() {
   done
   echo "/c shows: $shown"
   [ "$shown" = "$now" ] || fail "the settings dialog shows '$shown', expected '$now'"
-  # The box is listed before it has the keyboard: a key sent in between
-  # would be lost.
-  for attempt in $(seq 1 50); do
-    [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$program" ] && break
-    sleep 0.2
-  done
+  # Without a window manager Wine leaves the X focus following the
+  # pointer: the key reaches the box with the pointer over it.
+  local box
+  box=$(xdotool search --name "^$program\$" | head -1)
+  [ -n "$box" ] || fail "no X window for the settings dialog"
+  xdotool mousemove --window "$box" 20 20
   xdotool key "$key"
   expect_end 0 30
 }
