@@ -21,8 +21,8 @@ struct EffectClock {
     float effect_time;
 };
 
-// Gives a window a double-buffered OpenGL surface and makes a new rendering
-// context on it current.
+// prepare_display_surface (host/display_surface.h), then a new rendering
+// context on it made current.
 DisplaySurface attach_rendering_context(HWND window);
 DisplaySurface open_display_surface();
 void start(EffectClock& clock);
