@@ -29,8 +29,9 @@ void on_keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
     keyboard.state = xkb_state_new(keymap);
 }
 
-void on_enter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array* keys) {
+void on_enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
     auto& keyboard = *static_cast<WaylandKeyboard*>(data);
+    keyboard.focus = surface;
     const auto* codes = static_cast<const uint32_t*>(keys->data);
     for (size_t index = 0; index < keys->size / sizeof(uint32_t); ++index)
         keyboard.keys_down.insert(codes[index] + xkb_code_offset);
@@ -38,7 +39,9 @@ void on_enter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array* keys) {
 
 void on_leave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
     // Without the focus no key event comes, so no key is known to be down.
-    static_cast<WaylandKeyboard*>(data)->keys_down.clear();
+    auto& keyboard = *static_cast<WaylandKeyboard*>(data);
+    keyboard.keys_down.clear();
+    keyboard.focus = nullptr;
 }
 
 void on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
@@ -49,6 +52,7 @@ void on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t
         return;
     }
     keyboard.keys_down.insert(code);
+    keyboard.any_key_pressed = true;
     if (keyboard.state)
         keyboard.pressed_since_poll.insert(xkb_state_key_get_one_sym(keyboard.state, code));
 }
@@ -84,6 +88,7 @@ void wayland_release_keyboard(WaylandKeyboard& keyboard) {
     keyboard.state = nullptr;
     keyboard.keymap = nullptr;
     keyboard.keys_down.clear();
+    keyboard.focus = nullptr;
 }
 
 KeyState wayland_key_state(WaylandKeyboard& keyboard, uint32_t keysym) {
