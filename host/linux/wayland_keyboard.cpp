@@ -1,5 +1,7 @@
 #include "host/linux/wayland_keyboard.h"
 
+#include "host/linux/wayland_requests.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -78,10 +80,8 @@ void wayland_watch_keyboard(WaylandKeyboard& keyboard, wl_keyboard* proxy) {
 }
 
 void wayland_release_keyboard(WaylandKeyboard& keyboard) {
-    if (wl_keyboard_get_version(keyboard.keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-        wl_keyboard_release(keyboard.keyboard);
-    else
-        wl_keyboard_destroy(keyboard.keyboard);
+    wayland_release_device(keyboard.keyboard, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release,
+                           wl_keyboard_destroy);
     keyboard.keyboard = nullptr;
     xkb_state_unref(keyboard.state);
     xkb_keymap_unref(keyboard.keymap);

@@ -1,5 +1,7 @@
 #include "host/linux/wayland_pointer.h"
 
+#include "host/linux/wayland_requests.h"
+
 namespace {
 
 WaylandPointer& pointer_of(void* data) { return *static_cast<WaylandPointer*>(data); }
@@ -55,10 +57,8 @@ void wayland_watch_pointer(WaylandPointer& pointer, wl_pointer* proxy) {
 }
 
 void wayland_release_pointer(WaylandPointer& pointer) {
-    if (wl_pointer_get_version(pointer.pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
-        wl_pointer_release(pointer.pointer);
-    else
-        wl_pointer_destroy(pointer.pointer);
+    wayland_release_device(pointer.pointer, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release,
+                           wl_pointer_destroy);
     pointer.pointer = nullptr;
     pointer.over_window = false;
     pointer.start_seen = false;

@@ -1,5 +1,7 @@
 #include "host/linux/wayland_seat.h"
 
+#include "host/linux/wayland_requests.h"
+
 namespace {
 
 void on_down(void* data, wl_touch*, uint32_t, uint32_t, wl_surface*, int32_t, wl_fixed_t,
@@ -13,10 +15,8 @@ void on_cancel(void*, wl_touch*) {}
 const wl_touch_listener touch_listener = {on_down, on_up, on_touch_motion, on_frame, on_cancel};
 
 void release_touch(WaylandSeat& seat) {
-    if (wl_touch_get_version(seat.touch) >= WL_TOUCH_RELEASE_SINCE_VERSION)
-        wl_touch_release(seat.touch);
-    else
-        wl_touch_destroy(seat.touch);
+    wayland_release_device(seat.touch, WL_TOUCH_RELEASE_SINCE_VERSION, wl_touch_release,
+                           wl_touch_destroy);
     seat.touch = nullptr;
 }
 
