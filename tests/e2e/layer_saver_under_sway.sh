@@ -406,7 +406,7 @@ for output in json.load(sys.stdin):
     shows HEADLESS-1 1024x768
     sent=$(date +%s.%N)
     as_desktop_user timeout 5 "$other_copy" --overlay >"$sway_work/out/second.out" 2>&1; code=$?
-    took=$(running_seconds "$sent")
+    took=$(awk -v now="$(date +%s.%N)" -v sent="$sent" 'BEGIN { printf "%.2f", now - sent }')
     echo "a second overlay: exit code $code after $took s"
     [ "$code" -eq 0 ] || fail "the second overlay's exit code was $code"
     running_less_than "$sent" 1 || fail "the second overlay took $took s"
@@ -438,7 +438,7 @@ for output in json.load(sys.stdin):
   overlay-end-command)
     sent=$(date +%s.%N)
     as_desktop_user "$copy" --end-overlay || fail "--end-overlay with none running failed"
-    running_less_than "$sent" 1 || fail "--end-overlay with none running took $(running_seconds "$sent") s"
+    running_less_than "$sent" 1 || fail "--end-overlay with none running took a second or more"
     wallpaper_started=$(date +%s.%N)
     as_desktop_user "$copy" --background 2>"$sway_work/wallpaper.err" & wallpaper_waiter=$!
     focus_logging_window
