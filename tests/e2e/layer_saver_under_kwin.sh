@@ -24,6 +24,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 kwin_pid="" saver_pid=""
 finish() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -z "$kwin_pid" ] && [ -n "${work:-}" ] && kwin_pid=$(cat "$work/kwin.pid" 2>/dev/null)
   [ -n "$kwin_pid" ] && kill "$kwin_pid" 2>/dev/null && wait_for_end "$kwin_pid" 5
   [ -n "${work:-}" ] && rm -rf "$work"
   stop_x_server
@@ -37,8 +38,10 @@ mkdir -m 700 "$work/run"
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 export XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY=wayland-kwin
 unset PLASMA_PLATFORM
-dbus-run-session -- "$work/kwin_wayland" --x11-display "$DISPLAY" --socket wayland-kwin \
-  --no-lockscreen --output-count 2 --width 640 --height 480 >"$work/kwin.log" 2>&1 & kwin_pid=$!
+# KWin's own process is kept: ending it ends the bus's session too.
+dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$@"' "$work/kwin.pid" \
+  "$work/kwin_wayland" --x11-display "$DISPLAY" --socket wayland-kwin \
+  --no-lockscreen --output-count 2 --width 640 --height 480 >"$work/kwin.log" 2>&1 &
 outputs=()
 for attempt in $(seq 1 100); do
   mapfile -t outputs < <(xwininfo -root -children 2>/dev/null |
@@ -46,6 +49,7 @@ for attempt in $(seq 1 100); do
   [ "${#outputs[@]}" -eq 2 ] && [ -S "$work/run/wayland-kwin" ] && break
   sleep 0.1
 done
+kwin_pid=$(cat "$work/kwin.pid" 2>/dev/null)
 [ "${#outputs[@]}" -eq 2 ] || { cat "$work/kwin.log"; fail "KWin did not start with two outputs"; }
 # Side by side on the X screen, so that each shows whole; the pointer rests
 # on the first, which has the X server's keyboard.

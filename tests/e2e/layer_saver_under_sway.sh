@@ -46,9 +46,10 @@
 #   background-replaces  a second wallpaper (of another effect) ends the first
 #                with 0 and draws in its place
 #   overlay-end-command  --end-overlay with none running returns 0 at once;
-#                with an overlay and a wallpaper of the same effect running,
-#                --end-overlay of another effect ends the overlay (0) and
-#                returns after its end, and the wallpaper goes on
+#                with an overlay, a wallpaper and an X11 hack of the same
+#                effect running, and (as root) another account's overlay on
+#                its own sway, --end-overlay of another effect ends the
+#                overlay (0) and returns after its end; the others go on
 #   layers-compositor-gone  the compositor killed under the overlay, then
 #                under the wallpaper: exit code 1 and the one line "the
 #                Wayland compositor closed the connection"
@@ -71,6 +72,7 @@ finish() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+  stop_other_desktop
   stop_sway
 }
 trap finish EXIT
@@ -197,6 +199,42 @@ expect_one_line() {
   echo "$*: exit code $code: $(cat "$sway_work/one.err")"
   [ "$code" -eq "$want" ] && [ "$(wc -l <"$sway_work/one.err")" -eq 1 ] &&
     grep -qF -- "$text" "$sway_work/one.err" || fail "wanted exit code $want and one line with '$text'"
+}
+
+# Another account's own desktop with an overlay on it, as root only (sets
+# other_overlay, the overlay's process, and other_work): a second headless
+# sway, run by the account plasma-test-other, made here if it is missing.
+other_overlay="" other_sway="" other_work=""
+start_other_accounts_overlay() {
+  local account=plasma-test-other attempt socket=""
+  (flock 9; getent passwd "$account" >/dev/null || useradd --system --create-home "$account") \
+    9>/tmp/plasma-test-account.lock
+  other_work=$(mktemp -d)
+  chmod 755 "$other_work"
+  mkdir -m 700 "$other_work/run" && chown "$account" "$other_work/run" "$other_work"
+  install -o "$account" -m 755 "$copy" "$other_work/plasma-swirl"
+  printf 'output HEADLESS-1 resolution 640x480\n' >"$other_work/sway.config"
+  other_as() { runuser -u "$account" -- env XDG_RUNTIME_DIR="$other_work/run" HOME="$other_work" "$@"; }
+  other_as env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$other_work/sway.config" >"$other_work/sway.log" 2>&1 & other_sway=$!
+  for attempt in $(seq 1 100); do
+    socket=$(cd "$other_work/run" && ls wayland-[0-9] 2>/dev/null | head -n 1)
+    [ -n "$socket" ] && break
+    sleep 0.1
+  done
+  [ -n "$socket" ] || { cat "$other_work/sway.log"; fail "the other account's sway did not start"; }
+  other_as sh -c 'echo $$ >"$0"; exec "$@"' "$other_work/overlay.pid" env WAYLAND_DISPLAY="$socket" \
+    "$other_work/plasma-swirl" --overlay 2>"$other_work/overlay.err" &
+  sleep 1
+  other_overlay=$(cat "$other_work/overlay.pid")
+  kill -0 "$other_overlay" 2>/dev/null || { cat "$other_work/overlay.err"; fail "the other account's overlay did not start"; }
+}
+stop_other_desktop() {
+  [ -n "$other_sway" ] && pkill -P "$other_sway" 2>/dev/null
+  [ -n "$other_sway" ] && kill "$other_sway" 2>/dev/null
+  [ -n "$other_overlay" ] && kill "$other_overlay" 2>/dev/null
+  sleep 0.5
+  [ -n "$other_work" ] && rm -rf "$other_work"
 }
 
 case "$case_name" in
@@ -444,6 +482,8 @@ for output in json.load(sys.stdin):
     focus_logging_window
     start_saver --overlay
     shows HEADLESS-1 1024x768
+    as_desktop_user env DISPLAY="$xwayland_display" "$copy" --window 2>/dev/null & hack_waiter=$!
+    [ "$(id -u)" -eq 0 ] && start_other_accounts_overlay
     as_desktop_user "$other_copy" --end-overlay || fail "--end-overlay failed"
     # Ended, not yet reaped by its parent, is ended.
     [ -e "/proc/$saver_pid" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$saver_pid/stat" &&
@@ -455,6 +495,12 @@ for output in json.load(sys.stdin):
       fail "the wallpaper does not show on HEADLESS-2"
     cat "$sway_work/out/check.out"
     echo "the wallpaper of the same effect goes on"
+    kill -0 "$hack_waiter" 2>/dev/null || fail "--end-overlay ended the X11 hack"
+    echo "the X11 hack of the same effect goes on"
+    if [ -n "$other_overlay" ]; then
+      kill -0 "$other_overlay" 2>/dev/null || { cat "$other_work/overlay.err"; fail "--end-overlay ended another account's overlay"; }
+      echo "another account's overlay on its own compositor goes on"
+    fi
     ;;
   layers-compositor-gone)
     for layer in --overlay --background; do
