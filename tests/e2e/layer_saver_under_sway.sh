@@ -486,7 +486,7 @@ for output in json.load(sys.stdin):
     [ "$(id -u)" -eq 0 ] && start_other_accounts_overlay
     as_desktop_user "$other_copy" --end-overlay || fail "--end-overlay failed"
     # Ended, not yet reaped by its parent, is ended.
-    [ -e "/proc/$saver_pid" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$saver_pid/stat" &&
+    [ -e "/proc/$saver_pid" ] && ! grep -qs '^[0-9]* ([^)]*) Z' "/proc/$saver_pid/stat" &&
       fail "--end-overlay returned before the overlay ended"
     expect_end "--end-overlay" 1
     kill -0 "$wallpaper_waiter" 2>/dev/null || fail "--end-overlay ended the wallpaper too"
