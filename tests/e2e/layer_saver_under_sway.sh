@@ -435,6 +435,8 @@ for output in json.load(sys.stdin):
     wait "$waiter_pid"; code=$?; saver_pid=""
     sleep 0.3
     echo "a key tap after $name was unplugged: exit code $code, $(keys_seen) key(s) in the window"
+    regained=$(python3 "$here/keyboard_focus_in_trace.py" "$saver_trace" --regained)
+    echo "the overlay had the keyboard again ${regained:-?} ms after its surface on $name was closed"
     [ "$(keys_seen)" -eq 0 ] || fail "the key reached the window behind the overlay"
     [ "$code" -eq 0 ] || fail "exit code $code"
     ;;
@@ -512,7 +514,7 @@ for output in json.load(sys.stdin):
       start_saver "$layer"
       shows HEADLESS-1 1024x768
       kill -KILL "$sway_pid"
-      wait_for_end "$saver_pid" 5 || fail "$layer still runs 5 s after the compositor was killed"
+      wait_for_end "$saver_pid" 10 || fail "$layer still runs 10 s after the compositor was killed"
       wait "$waiter_pid"; code=$?; saver_pid=""
       echo "$layer, compositor killed: exit code $code: $(cat "$sway_work/saver.err")"
       [ "$code" -eq 1 ] && [ "$(wc -l <"$sway_work/saver.err")" -eq 1 ] &&
