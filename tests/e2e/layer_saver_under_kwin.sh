@@ -4,7 +4,10 @@
 # seat's keyboard and pointer those of the X server: the overlay covers both
 # outputs; a second overlay of another effect ends at once with 0 and says
 # nothing while the first goes on drawing; a key, a click and a 20-pixel
-# pointer movement each end an overlay with 0.
+# pointer movement each end an overlay with 0; a window opened while the
+# overlay runs takes the keyboard from it, the overlay takes it back (KWin
+# gives it only to a surface made anew), and a key 1.5 s after the window was
+# started ends the overlay with 0 and never reaches the window.
 #
 # KWin's binary carries a file capability that a container may refuse: a
 # copy without it is run. The windowed back end keeps one keyboard and one
@@ -111,4 +114,19 @@ for end in "click 1" "mousemove_relative 20 0"; do
   xdotool $end
   expect_end "$end"
 done
+
+# A window opened under the overlay takes the keyboard on KWin; the overlay
+# takes it back, and a key after that ends it and never reaches the window.
+start_saver "$hack"
+shows "${outputs[0]}"
+stdbuf -oL weston-eventdemo --log-key >"$work/keys.log" 2>&1 & window_pid=$!
+sleep 1.5
+kill -0 "$window_pid" 2>/dev/null || { cat "$work/keys.log"; fail "the window did not open"; }
+xdotool key a
+expect_end "a key tap after a window opened"
+sleep 0.3
+kill "$window_pid"
+keys=$(grep -c 'state: pressed' "$work/keys.log")
+echo "the window got $keys key(s)"
+[ "$keys" -eq 0 ] || fail "the key reached the window under the overlay"
 echo "PASS"
