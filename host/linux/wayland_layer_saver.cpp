@@ -27,19 +27,13 @@ constexpr double longest_wait_seconds = 0.1;
 // How soon the overlay asks for the keyboard again once it has lost it, and
 // how often after that until it has it: a person's next key comes later.
 constexpr double keyboard_claim_seconds = 0.1;
-// Asked this many times in vain, it makes the surface anew, which the
-// compositor focuses as it maps it (KWin 5.27 keeps the focus where it is
-// when the request is only made again).
-constexpr int claims_before_new_surface = 2;
 
 struct LayerSaver {
     WaylandLayer layer;
     WaylandLayerDrawing drawing;
     std::list<WaylandLayerSurface> surfaces;  // listeners hold their addresses
-    // When the overlay last held the keyboard, or last asked for it, and
-    // how many times it has asked since it last held it.
+    // When the overlay last held the keyboard, or last asked for it.
     double keyboard_seen_or_claimed;
-    int claims_unanswered;
 };
 
 LayerSaver& saver() {
@@ -76,30 +70,20 @@ bool holds_keyboard(const WaylandKeyboard& keyboard) {
 }
 
 // Asks for the keyboard again, on the first surface shown, when the overlay
-// has been without it for a while, and makes that surface anew when asking
-// does not help; with no surface shown there is nothing to give the focus
-// to, and the next surface asks for it as it is made.
+// has been without it for a while; with no surface shown there is nothing to
+// give the focus to, and the next surface asks for it as it is made.
 void keep_keyboard() {
     LayerSaver& layers = saver();
     const double now = monotonic_seconds();
     if (holds_keyboard(wayland_session().seat.keyboard)) {
         layers.keyboard_seen_or_claimed = now;
-        layers.claims_unanswered = 0;
         return;
     }
     if (now - layers.keyboard_seen_or_claimed < keyboard_claim_seconds) return;
     for (WaylandLayerSurface& surface : layers.surfaces) {
         if (!surface.surface || !surface.shown) continue;
+        wayland_claim_keyboard(surface);
         layers.keyboard_seen_or_claimed = now;
-        if (++layers.claims_unanswered <= claims_before_new_surface) {
-            wayland_claim_keyboard(surface);
-            return;
-        }
-        WaylandOutput& output = *surface.output;
-        wayland_destroy_layer_surface(surface);
-        surface = {};
-        wayland_make_layer_surface(surface, layers.layer, output, layers.drawing);
-        layers.claims_unanswered = 0;
         return;
     }
 }

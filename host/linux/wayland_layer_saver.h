@@ -20,9 +20,8 @@
 // No key passes the overlay: should it lose the keyboard focus while it runs
 // (the output whose surface had it unplugged, the compositor handing it to a
 // window opened under it), it asks for the keyboard again on a remaining
-// surface within a tenth of a second, every tenth of a second until it has
-// it, and makes that surface anew after two requests in vain: sway gives the
-// keyboard back on the request, KWin only to a surface as it maps.
+// surface within a tenth of a second, and every tenth of a second until it
+// has it (wayland_claim_keyboard).
 //
 // Frames are paced by each surface's frame callback: a surface is ready for
 // its next frame once the compositor has shown the one before, so a surface

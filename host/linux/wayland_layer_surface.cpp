@@ -173,6 +173,11 @@ void wayland_present_layer_frame(WaylandLayerSurface& surface) {
 }
 
 void wayland_claim_keyboard(WaylandLayerSurface& surface) {
+    // None first, then exclusive again, each committed: a change of the
+    // interactivity, which is what KWin acts on.
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        surface.layer_surface, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    wl_surface_commit(surface.surface);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
         surface.layer_surface, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     wl_surface_commit(surface.surface);

@@ -70,8 +70,9 @@ void wayland_begin_layer_frame(WaylandLayerSurface& surface);
 // Asks for the surface's next frame callback and swaps without waiting.
 void wayland_present_layer_frame(WaylandLayerSurface& surface);
 
-// Asks again for the keyboard, exclusively, with a commit of its own: the
-// compositor then gives the focus to this surface (sway hands the keyboard
-// to the topmost exclusive layer surface whenever such a request is
-// committed).
+// Asks again for the keyboard: no keyboard, then the keyboard exclusively,
+// each with a commit of its own. The compositor then gives the focus to this
+// surface: sway 1.7 hands the keyboard to the topmost exclusive layer surface
+// whenever the request is committed, KWin 5.27 when the interactivity
+// changes to exclusive (the same request made again does nothing there).
 void wayland_claim_keyboard(WaylandLayerSurface& surface);

@@ -6,7 +6,8 @@
 # nothing while the first goes on drawing; a key, a click and a 20-pixel
 # pointer movement each end an overlay with 0; a window opened while the
 # overlay runs takes the keyboard from it, the overlay takes it back (KWin
-# gives it only to a surface made anew), and a key 1.5 s after the window was
+# gives it back on a change of the surface's interactivity to exclusive,
+# not on the same request made again), and a key 1.5 s after the window was
 # started ends the overlay with 0 and never reaches the window.
 #
 # KWin's binary carries a file capability that a container may refuse: a
