@@ -125,6 +125,8 @@ struct Expression {
     size_t offset = 0;
     // The same for every pixel: made of literals, constants and uniforms only.
     bool frame_wide = false;
+    // Reads a uniform (changes from frame to frame).
+    bool reads_uniform = false;
     // A number written as such (its value in number).
     bool literal = false;
     double number = 0.0;
@@ -252,12 +254,12 @@ private:
             return;
         }
         if (!qualifier.text.empty()) emit(qualifier);
-        declaration(!qualifier.text.empty());
+        declaration(!qualifier.text.empty(), qualifier.text == "uniform");
     }
 
     // type name [= value] {, name [= value]} ; the names of a uniform or
     // constant declaration are the same for every pixel.
-    void declaration(bool frame_wide = false) {
+    void declaration(bool frame_wide = false, bool uniform = false) {
         const Token type_token = take();
         Type type;
         type_keyword(type_token.text, type);
@@ -273,6 +275,7 @@ private:
             if (type_keyword(name.text, ignored)) fail("a type name as a name", name.offset);
             names_[name.text] = type;
             if (frame_wide) frame_wide_names_.insert(name.text);
+            if (uniform) uniform_names_.insert(name.text);
             emit(name);
             if (next_is("=")) {
                 emit(take());
@@ -355,6 +358,7 @@ private:
         condition.body += written(question) + yes.lead + yes.body + written(colon) + no.lead + no.body;
         condition.type = yes.type;
         condition.frame_wide = condition.frame_wide && yes.frame_wide && no.frame_wide;
+        condition.reads_uniform = condition.reads_uniform || yes.reads_uniform || no.reads_uniform;
         condition.literal = condition.division = false;
         return condition;
     }
@@ -416,7 +420,7 @@ private:
                 left.divisor_number = divisor_number;
                 left.body += written(op) + right.lead + right.body;
             }
-        } else if (floats && op.text == "*" && frame_wide && !left.literal && right.literal &&
+        } else if (floats && op.text == "*" && frame_wide && left.reads_uniform && right.literal &&
                    !power_of_two(right.number)) {
             left.body = exact_product(left.body, right, op.offset);
             left.division = false;
@@ -427,6 +431,7 @@ private:
         left.type = result;
         left.plain_int_literal = false;
         left.frame_wide = frame_wide;
+        left.reads_uniform = left.reads_uniform || right.reads_uniform;
         left.literal = false;
         return left;
     }
@@ -502,6 +507,7 @@ private:
             fail("an unknown name '" + token.text + "'", token.offset);
         Expression name{token.lead, token.text, found->second, false, token.offset};
         name.frame_wide = frame_wide_names_.count(token.text) != 0;
+        name.reads_uniform = uniform_names_.count(token.text) != 0;
         return name;
     }
 
@@ -549,7 +555,7 @@ private:
                                  (constructor && (constructed == Type::int_ ||
                                                   constructed == Type::uint_));
         std::vector<Expression> arguments;
-        bool frame_wide = true;
+        bool frame_wide = true, reads_uniform = false;
         while (true) {
             Expression argument = expression();
             if (!constructor && argument.type == Type::int_) argument = as_float(argument);
@@ -566,6 +572,7 @@ private:
                          ", not a power of two, which the translation cannot make exact",
                      argument.offset);
             frame_wide = frame_wide && argument.frame_wide;
+            reads_uniform = reads_uniform || argument.reads_uniform;
             body += argument.lead + argument.body;
             arguments.push_back(argument);
             if (!next_is(",")) break;
@@ -578,6 +585,7 @@ private:
         Expression value{name.lead, body, constructor ? constructed : Type::float_, false,
                          name.offset};
         value.frame_wide = frame_wide;
+        value.reads_uniform = reads_uniform;
         return value;
     }
 
@@ -585,6 +593,7 @@ private:
     size_t next_ = 0;
     std::map<std::string, Type> names_;
     std::set<std::string> frame_wide_names_;
+    std::set<std::string> uniform_names_;
     std::string out_;
 };
 
