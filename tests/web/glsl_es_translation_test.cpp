@@ -51,6 +51,7 @@ const Rewrite rewrites[] = {
     {"int k=1;int j=k+2;float x=k+j*3;", "int k=1;int j=k+2;float x=float(k+j*3);"},
     {"int k=1;float x=k*2.;", "int k=1;float x=float(k)*2.;"},
     {"float x=-2*3.;", "float x=float(-2)*3.;"},
+    {"uniform float a;float x=2.*a+a*0.25;", "uniform float a;float x=2.*a+a*0.25;"},
     // Integer and unsigned arithmetic and comparisons stay as written.
     {"int k=1;float x;void main(){if(k+k!=1)x=.9;}", "int k=1;float x;void main(){if(k+k!=1)x=.9;}"},
     {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=m/5u;}"},
@@ -104,6 +105,7 @@ const Rewrite exact_rewrites[] = {
      "uniform float a;float x=gl_FragCoord.y+(a*8.0-a);"},
     {"uniform float a;float x=a*6.+a*8.;", "uniform float a;float x=(a*4.0+a*2.0)+a*8.;"},
     {"float x=-2*3.;", "float x=float(-2)*3.;"},
+    {"uniform float a;float x=2.*a+a*0.25;", "uniform float a;float x=2.*a+a*0.25;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RewritesForExactness, testing::ValuesIn(exact_rewrites));
@@ -145,6 +147,7 @@ const Refusal refusals[] = {
     {"an unclosed block", "#version 130\nvoid main(){float x;"},
     {"a remainder by other than a power of two", "#version 130\nfloat x;float y=mod(x,3.);"},
     {"a uniform times a number of more than two bits", "#version 130\nuniform float a;float x=a*11.;"},
+    {"a uniform times a constant", "#version 130\nuniform float a;const float g=3.;float x=a*g;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RefusesWhatItDoesNotKnow, testing::ValuesIn(refusals),

@@ -420,8 +420,16 @@ private:
                 left.divisor_number = divisor_number;
                 left.body += written(op) + right.lead + right.body;
             }
-        } else if (floats && op.text == "*" && frame_wide && left.reads_uniform && right.literal &&
-                   !power_of_two(right.number)) {
+        } else if (floats && op.text == "*" && frame_wide &&
+                   (left.reads_uniform || right.reads_uniform) &&
+                   !(left.literal && power_of_two(left.number)) &&
+                   !(right.literal && power_of_two(right.number))) {
+            // A product of the effect time: a fused multiply-add would round
+            // it once with what it is added to, which shifts the whole picture.
+            if (!right.literal)
+                fail("a product of values the same for every pixel, which the translation "
+                     "cannot make exact",
+                     op.offset);
             left.body = exact_product(left.body, right, op.offset);
             left.division = false;
         } else {
