@@ -58,7 +58,7 @@ const Rewrite rewrites[] = {
     {"float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}",
      "float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}"},
     {"uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}",
-     "uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}"},
+     "uint m;float i;void main(){i=float(m);m=uint(plasma_mod(float(m),256.,0.00390625));}"},
     // Both choices of a condition, arguments of the built-ins, comparisons.
     {"float i;void main(){i=i>0.?1:i;}", "float i;void main(){i=i>0.?1.0:i;}"},
     {"float x=sqrt(2)+clamp(x,0,1);", "float x=sqrt(2.0)+clamp(x,0.0,1.0);"},
@@ -93,7 +93,10 @@ const Rewrite exact_rewrites[] = {
     {"float i;float x=floor(i/5.5);", "float i;float x=floor(plasma_quotient(i,5.5));"},
     {"float i;uint m=uint(i/5.75);", "float i;uint m=uint(plasma_quotient(i,5.75));"},
     {"float i;int k=int((i/3.));", "float i;int k=int(plasma_quotient(i,3.));"},
-    {"float i;float x=mod((i+1.)/1.5,2.);", "float i;float x=mod(plasma_quotient((i+1.),1.5),2.);"},
+    {"float i;float x=mod((i+1.)/1.5,2.);",
+     "float i;float x=plasma_mod(plasma_quotient((i+1.),1.5),2.,0.5);"},
+    // mod by a power of two, with the exact reciprocal.
+    {"float i;float x=mod(i,8);", "float i;float x=plasma_mod(i,8.0,0.125);"},
     {"float i;float x=floor(i/4.);", "float i;float x=floor(i*0.25);"},
     // Quotients nothing steps on stay as written.
     {"float i;float x=i/1.5+floor(i)/3.+sin(i/1.8);",

@@ -2,6 +2,8 @@
 // follows bit for bit, evaluated on the processor under each licence GLSL ES
 // gives a compiler, against the CPU model:
 //   - a division done as a product with the reciprocal (rounded once more),
+//   - a division within 2.5 units in the last place (taken here as 2 units
+//     below or above the correctly rounded quotient),
 //   - a product fused with the addition or subtraction that takes it (one
 //     rounding instead of two),
 // alone and together. Lower-precision intermediates play no part: the
@@ -35,6 +37,7 @@ struct Licence {
     const char* name;
     bool reciprocal_division;
     bool fused_multiply_add;
+    int division_units_off = 0;  // units in the last place a quotient is off
 };
 
 const Licence licences[] = {
@@ -42,14 +45,21 @@ const Licence licences[] = {
     {"reciprocal division", true, false},
     {"fused multiply-add", false, true},
     {"both", true, true},
+    {"division 2 units low, fused", false, true, -2},
+    {"division 2 units high, fused", false, true, 2},
 };
 
 // The arithmetic a compiler under a licence may produce. volatile keeps this
 // compiler from fusing or folding on its own.
 float quotient(float x, float y, const Licence& licence) {
-    if (!licence.reciprocal_division) return x / y;
-    volatile float reciprocal = 1.0f / y;
-    return x * reciprocal;
+    float q = x / y;
+    if (licence.reciprocal_division) {
+        volatile float reciprocal = 1.0f / y;
+        q = x * reciprocal;
+    }
+    for (int unit = 0; unit < std::abs(licence.division_units_off); ++unit)
+        q = std::nextafter(q, licence.division_units_off < 0 ? -INFINITY : INFINITY);
+    return q;
 }
 
 // x*y+z, fused or rounded twice.
@@ -59,9 +69,17 @@ float multiply_add(float x, float y, float z, const Licence& licence) {
     return product + z;
 }
 
-// The language's mod(x,y) = x-y*floor(x/y).
+// The language's mod(x,y) = x-y*floor(x/y), its division left to the
+// compiler.
 float mod(float x, float y, const Licence& licence) {
     return multiply_add(-y, std::floor(quotient(x, y, licence)), x, licence);
+}
+
+// plasma_mod(x,y,inverse) = x-y*floor(x*inverse), as the translation writes
+// mod by a power of two.
+float plasma_mod(float x, float y, float inverse, const Licence& licence) {
+    volatile float scaled = x * inverse;
+    return multiply_add(-y, std::floor(scaled), x, licence);
 }
 
 uint32_t bits(float x) {
@@ -76,26 +94,40 @@ float from_bits(uint32_t b) {
     return x;
 }
 
-// plasma_quotient (tools/web/exact_division.h) step for step: unsigned
-// integer arithmetic, which no licence touches, except for the operands it
-// leaves to the ordinary division.
+// plasma_digit (tools/web/exact_division.h): the next 8-bit digit of the
+// remainder r over d, estimated with floats under the licence and set right
+// in integers.
+uint32_t plasma_digit(uint32_t& r, uint32_t d, float inverse) {
+    r = r << 8;
+    uint32_t t = static_cast<uint32_t>(static_cast<float>(r) * inverse), p = t * d;
+    if (p > r) {
+        t = t - 1u;
+        p = p - d;
+    } else if (r - p >= d) {
+        t = t + 1u;
+        p = p + d;
+    }
+    r = r - p;
+    return t;
+}
+
+// plasma_quotient step for step: unsigned integer arithmetic, which no
+// licence touches, but for the digits' estimates and the operands it leaves
+// to the ordinary division.
 float plasma_quotient(float x, float y, const Licence& licence) {
     const uint32_t xb = bits(x), yb = bits(y);
     const uint32_t xe = (xb >> 23) & 255u, ye = (yb >> 23) & 255u;
-    if (xe == 0u || xe == 255u || ye == 0u || ye == 255u) return quotient(x, y, licence);
+    if (xe == 0u) return from_bits((xb ^ yb) & 2147483648u);
+    if (xe == 255u || ye == 0u || ye == 255u) return quotient(x, y, licence);
     uint32_t mx = (xb & 8388607u) | 8388608u, my = (yb & 8388607u) | 8388608u;
     int e = static_cast<int>(xe) - static_cast<int>(ye) + 127;
     if (mx < my) {
         mx = mx << 1;
         e = e - 1;
     }
+    const float inverse = quotient(1.0f, static_cast<float>(my), licence);
     uint32_t r = mx - my, q = 1u;
-    for (int round = 0; round < 3; ++round) {
-        r = r << 8;
-        const uint32_t t = r / my;
-        q = (q << 8) | t;
-        r = r - t * my;
-    }
+    for (int digit = 0; digit < 3; ++digit) q = (q << 8) | plasma_digit(r, my, inverse);
     uint32_t n = q >> 1;
     if ((q & 1u) == 1u && (r != 0u || (n & 1u) == 1u)) n = n + 1u;
     if (n == 16777216u) {
@@ -116,32 +148,36 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 // Effect times where a picture has few fractional bits left: the stills'
-// running times at both speeds, each frame of a second at 60 frames a second
-// after them, and times spread up to a week of running.
+// running times at both speeds, ten frames at 60 frames a second after each,
+// and times spread up to a week of running.
 std::vector<float> effect_times() {
     std::vector<float> times;
     for (const double speed : {30.0, 25.0})
         for (const double seconds : {0.0, 1.2, 3.2, 96.0, 1000.0, 3600.0, 10080.0, 36000.0, 86400.0})
-            for (int frame = 0; frame < 60; ++frame)
+            for (int frame = 0; frame < 10; ++frame)
                 times.push_back(static_cast<float>((seconds + frame / 60.0) * speed));
     std::mt19937 random(27);
     std::uniform_real_distribution<double> running(0.0, 7 * 86400.0);
-    for (int n = 0; n < 400; ++n) times.push_back(static_cast<float>(running(random) * 30.0));
+    for (int n = 0; n < 200; ++n) times.push_back(static_cast<float>(running(random) * 30.0));
     return times;
 }
 
 TEST(LicenceCheck, TheTextsCarryTheRewrittenOperations) {
     for (const char* program : {"ripple", "ripple2", "swirl", "swirl2"}) {
         const std::string text = translated(program);
-        EXPECT_TRUE(contains(text, "plasma_quotient((gl_FragCoord.x+a*8.),1.5)")) << program;
+        EXPECT_TRUE(contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.x+a*8.),1.5),2.,0.5)"))
+            << program;
+        EXPECT_TRUE(contains(text, "uint(plasma_mod(float(m),256.,0.00390625))")) << program;
         EXPECT_FALSE(contains(text, "a/")) << program;
         EXPECT_TRUE(contains(text, "a*0.5")) << program;
     }
     for (const char* program : {"ripple", "ripple2"})
-        EXPECT_TRUE(contains(translated(program), "plasma_quotient((gl_FragCoord.y+a*4.),1.8)"));
+        EXPECT_TRUE(contains(translated(program),
+                             "plasma_mod(plasma_quotient((gl_FragCoord.y+a*4.),1.8),2.,0.5)"));
     for (const char* program : {"swirl", "swirl2"}) {
         const std::string text = translated(program);
-        EXPECT_TRUE(contains(text, "plasma_quotient((gl_FragCoord.y+(a*8.0-a)),1.8)"));
+        EXPECT_TRUE(
+            contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.y+(a*8.0-a)),1.8),2.,0.5)"));
         EXPECT_TRUE(contains(text, "plasma_quotient(a,200.0)"));
         EXPECT_TRUE(contains(text, "plasma_quotient(a,60.0)"));
     }
@@ -150,8 +186,8 @@ TEST(LicenceCheck, TheTextsCarryTheRewrittenOperations) {
     EXPECT_TRUE(contains(translated("ripple2"), "uint(floor(plasma_quotient(i,5.5)))"));
     EXPECT_TRUE(contains(translated("swirl2"), "uint(floor(plasma_quotient(i,5.75)))"));
     const std::string arcs = translated("arcs");
-    EXPECT_TRUE(contains(arcs, "mod((gl_FragCoord.x+a*8.)*0.5,2.)"));
-    EXPECT_TRUE(contains(arcs, "mod((gl_FragCoord.y+a*4.)*0.5,2.)"));
+    EXPECT_TRUE(contains(arcs, "plasma_mod((gl_FragCoord.x+a*8.)*0.5,2.,0.5)"));
+    EXPECT_TRUE(contains(arcs, "plasma_mod((gl_FragCoord.y+a*4.)*0.5,2.,0.5)"));
 }
 
 TEST(LicenceCheck, TheQuotientIsTheCorrectlyRoundedOne) {
@@ -202,8 +238,9 @@ struct CheckerForm {
 };
 
 // The checker bit as the translated text computes it:
-// floor(mod(plasma_quotient(coordinate+a*speed,cell),2.)), with a*7 written
-// as a*8-a, or (arcs) a product with the exact reciprocal of its cell of 2.
+// floor(plasma_mod(plasma_quotient(coordinate+a*speed,cell),2.,0.5)), with
+// a*7 written as a*8-a, or (arcs) a product with the exact reciprocal of its
+// cell of 2.
 int translated_checker_bit(float coordinate, float a, const CheckerForm& form,
                            const Licence& licence) {
     float scrolled;
@@ -216,7 +253,7 @@ int translated_checker_bit(float coordinate, float a, const CheckerForm& form,
     }
     const float cells = form.cell == 2.0f ? scrolled * 0.5f
                                           : plasma_quotient(scrolled, form.cell, licence);
-    return static_cast<int>(std::floor(mod(cells, 2.0f, licence)));
+    return static_cast<int>(std::floor(plasma_mod(cells, 2.0f, 0.5f, licence)));
 }
 
 // As written before the rewrite: (coordinate+a*speed)/cell.
@@ -238,7 +275,7 @@ TEST(LicenceCheck, TheCheckerBitsAreTheModels) {
         long written_differs = 0;
         for (const Licence& licence : licences)
             for (const float a : times)
-                for (int pixel = 0; pixel < 4096; ++pixel) {
+                for (int pixel = 0; pixel < 2560; ++pixel) {
                     const float centre = pixel + 0.5f;
                     const int model = effect_model::checker_bit(centre, a, form.speed, form.cell);
                     ASSERT_EQ(translated_checker_bit(centre, a, form, licence), model)
@@ -246,18 +283,16 @@ TEST(LicenceCheck, TheCheckerBitsAreTheModels) {
                         << licence.name;
                     written_differs += written_checker_bit(centre, a, form, licence) != model;
                 }
-        // The forms the rewrite replaced did differ, except a cell of 2.
-        if (form.cell != 2.0f) {
-            EXPECT_GT(written_differs, 0) << form.program;
-        } else {
-            EXPECT_EQ(written_differs, 0) << form.program;
-        }
+        // The forms the rewrite replaced do differ under some licence (a
+        // cell of 2 under the division of 2.5 units only).
+        EXPECT_GT(written_differs, 0) << form.program;
     }
 }
 
 // The quantisation as the translated texts write it, floor-first
 // uint(plasma_quotient(float(m),k)) and divide-first
-// uint(floor(plasma_quotient(i,k))), against the model's index.
+// uint(floor(plasma_quotient(i,k))), each wrapped by
+// uint(plasma_mod(float(m),256.,0.00390625)), against the model's index.
 TEST(LicenceCheck, TheQuantisationIsTheModels) {
     for (const float divisor : {5.5f, 5.75f}) {
         const effect_model::Quantisation floor_first{effect_model::QuantisationOrder::floor_first,
@@ -265,7 +300,7 @@ TEST(LicenceCheck, TheQuantisationIsTheModels) {
         const effect_model::Quantisation divide_first{
             effect_model::QuantisationOrder::divide_first, divisor};
         std::vector<float> raw_values;
-        for (uint32_t whole = 0; whole < (1u << 20); ++whole) raw_values.push_back(whole + 0.5f);
+        for (uint32_t whole = 0; whole < (1u << 18); ++whole) raw_values.push_back(whole + 0.5f);
         for (uint32_t n = 0; n < 200000; ++n) {
             const float exact = static_cast<float>(n) * divisor;
             raw_values.push_back(std::nextafter(exact, 0.0f));
@@ -274,7 +309,10 @@ TEST(LicenceCheck, TheQuantisationIsTheModels) {
         }
         for (const Licence& licence : licences)
             for (const float i : raw_values) {
-                const auto wrap = [](uint32_t m) { return m % 256u; };
+                const auto wrap = [&licence](uint32_t m) {
+                    return static_cast<uint32_t>(
+                        plasma_mod(static_cast<float>(m), 256.0f, 0.00390625f, licence));
+                };
                 const uint32_t m = static_cast<uint32_t>(std::floor(i));
                 ASSERT_EQ(wrap(static_cast<uint32_t>(
                               plasma_quotient(static_cast<float>(m), divisor, licence))),

@@ -572,13 +572,20 @@ private:
                          name.text,
                      argument.offset);
             if (reads_steps && arguments.empty()) argument = exact_if_division(argument);
-            // mod(x,y) is x-y*floor(x/y): exact under every licence only when
-            // y is a power of two.
-            if (name.text == "mod" && arguments.size() == 1 &&
-                !(argument.literal && power_of_two(argument.number)))
-                fail("a remainder by " + argument.body +
-                         ", not a power of two, which the translation cannot make exact",
-                     argument.offset);
+            // mod(x,y) is x-y*floor(x/y), exact when y is a power of two and
+            // x/y a product with its exact reciprocal, which plasma_mod
+            // makes it rather than leave the division to the compiler.
+            if (name.text == "mod" && arguments.size() == 1) {
+                if (!(argument.literal && power_of_two(argument.number)))
+                    fail("a remainder by " + argument.body +
+                             ", not a power of two, which the translation cannot make exact",
+                         argument.offset);
+                body = own_prefix + body + argument.lead + argument.body + "," +
+                       float_literal(1.0 / argument.number);
+                frame_wide = frame_wide && argument.frame_wide;
+                arguments.push_back(argument);
+                break;
+            }
             frame_wide = frame_wide && argument.frame_wide;
             reads_uniform = reads_uniform || argument.reads_uniform;
             body += argument.lead + argument.body;

@@ -24,10 +24,12 @@
 //     conversion to int or uint reads, becomes plasma_quotient(x,y), a
 //     correctly rounded division in integers (exact_division.h), or x*2^-k
 //     for a divisor of 2^k;
+//   - mod(x,y) by a power of two y becomes plasma_mod(x,y,1/y), the same
+//     x-y*floor(x/y) with the exact reciprocal;
 //   - a uniform times a literal of two bits, 2^j+2^k or 2^j-2^k, becomes the
 //     sum or difference of two exact products (a*7. is (a*8.0-a)).
 // A mod by other than a power of two, whose own division would round, and a
-// uniform times any other literal stop the translation.
+// uniform times any other value stop the translation.
 //
 // Only the constructs the effect texts use are understood; anything else
 // throws rather than producing a text that might mean something different.
