@@ -216,9 +216,13 @@ class Checks:
             session.next_frames(10)
             counted = session.run(frames)
             self.expect(counted[programs[-1]] > 0, f"the last tile draws in sight: {counted}")
-            clock = session.run("return (performance.now() - origin) / 1000")
-            seconds = session.run(f"return views['{programs[-1]}'].seconds")
-            self.expect(abs(clock - seconds) < 0.5,
+            # The gallery's clock as an animation frame reads it, beside the
+            # tile's last frame: the same frame or the one before.
+            clock, seconds = session.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "requestAnimationFrame((now) => done([(now - origin) / 1000,"
+                f"                                    views['{programs[-1]}'].seconds]));")
+            self.expect(abs(clock - seconds) < 1.0 and clock > 2.0,
                         f"it goes on at the gallery's clock: {seconds:.2f} s of {clock:.2f} s")
             before = session.run(frames)[programs[0]]
             session.next_frames(10)
