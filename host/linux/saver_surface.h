@@ -93,7 +93,9 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer);
 // Handles what the compositor sends, waiting until a surface is ready for a
 // frame and the monotonic clock (monotonic_clock.h) has reached
 // not_before_seconds, or until the user's input has ended the overlay; for a
-// tenth of a second at most, so that a signal handled meanwhile is seen soon.
+// tenth of a second at most, so that a signal handled meanwhile is seen soon,
+// and no later than not_before_seconds when that comes sooner, so that a
+// surface ready by then is drawn on time.
 void saver_wait_for_wayland_frames(double not_before_seconds);
 
 // The surfaces ready for their next frame, as of the last wait.

@@ -228,7 +228,24 @@ start_up_failures() {
 2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 0x
 2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 4294967296
 2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay -1
-2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay 10000001"
+2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay 10000001
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 0
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 0.0
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 240.01
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps -5
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps +5
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 1e2
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps inf
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 0x10
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 1.2.3
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps .
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 15fps
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--background --max-fps
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--overlay --max-fps --fps
+2|--on-battery needs pause or run (see --help)|--background --on-battery maybe
+2|--on-battery needs pause or run (see --help)|--background --on-battery
+2|--on-battery goes only with --background (see --help)|--overlay --on-battery run
+2|--on-battery goes only with --background (see --help)|--window --on-battery pause"
   local failures=0 code message arguments
   while IFS='|' read -r code message arguments; do
     # shellcheck disable=SC2086
