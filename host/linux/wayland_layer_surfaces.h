@@ -12,7 +12,8 @@
 // goes away (its global removed, or its surface closed by the compositor)
 // takes its own surface with it and leaves the others be. Every later
 // configure is followed: the next frame is drawn at the new size, at the
-// output's current integer scale.
+// output's current integer scale, or at its exact pixels where the
+// compositor tells a fractional scale (wayland_fractional_scale.h).
 //
 // Frames are paced by each surface's own frame callback: a surface is ready
 // for a frame once it is configured and the compositor has shown the frame
@@ -25,6 +26,7 @@
 #include <list>
 
 #include "host/linux/egl_context.h"
+#include "host/linux/wayland_fractional_scale.h"
 #include "host/linux/wayland_saver_input.h"
 #include "host/linux/layer_shell_protocol.h"
 
@@ -43,6 +45,7 @@ struct WaylandLayerSurface {
     wl_egl_window* egl_window;      // from the first configure on
     EglDeviceContext device_context;
     bool swap_interval_set;
+    WaylandFractionalScale fractional;  // exact pixels where offered
 };
 
 struct WaylandLayerOutput {
