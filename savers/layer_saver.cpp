@@ -19,17 +19,43 @@ namespace {
 // longest, when the saver looks at the battery and its stop request again.
 constexpr double no_frame_due = std::numeric_limits<double>::infinity();
 
-// On battery only the surfaces that have never shown a frame are drawn (an
-// output plugged in meanwhile): every output keeps a picture, and nothing
-// else is drawn.
-std::vector<WaylandLayerSurface*> without_a_frame(std::vector<WaylandLayerSurface*> surfaces,
-                                                  const std::set<unsigned>& drawn) {
-    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(),
-                                  [&drawn](const WaylandLayerSurface* surface) {
-                                      return drawn.count(saver_wayland_surface_number(*surface));
-                                  }),
-                   surfaces.end());
-    return surfaces;
+// Each surface's own cap, so that an output whose frame callback comes a
+// little after another's still gets the cap's rate: one cap for a round
+// would leave it for the next turn. A surface's first frame is due at once.
+struct SurfaceCaps {
+    double max_fps;
+    std::map<unsigned, FrameCap> caps;
+
+    FrameCap& of(const WaylandLayerSurface& surface, double now) {
+        const unsigned number = saver_wayland_surface_number(surface);
+        auto cap = caps.find(number);
+        if (cap == caps.end()) cap = caps.emplace(number, start_frame_cap(max_fps, 0, now)).first;
+        return cap->second;
+    }
+};
+
+// The surfaces to draw now: those ready whose turn has come. On battery only
+// those that have never shown a frame (an output plugged in meanwhile):
+// every output keeps a picture, and nothing else is drawn. Sets next_turn to
+// the earliest turn of a ready surface not drawn now (0 when there is none).
+std::vector<WaylandLayerSurface*> surfaces_due(const std::vector<WaylandLayerSurface*>& ready,
+                                               SurfaceCaps& caps, bool paused,
+                                               const std::set<unsigned>& drawn, double now,
+                                               double& next_turn) {
+    std::vector<WaylandLayerSurface*> due;
+    next_turn = 0;
+    for (WaylandLayerSurface* surface : ready) {
+        if (paused) {
+            if (!drawn.count(saver_wayland_surface_number(*surface))) due.push_back(surface);
+            continue;
+        }
+        const double turn = caps.of(*surface, now).next_turn;
+        if (turn <= now)
+            due.push_back(surface);
+        else if (next_turn == 0 || turn < next_turn)
+            next_turn = turn;
+    }
+    return due;
 }
 
 }  // namespace
@@ -48,7 +74,7 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
     EffectClock clock = {};
     std::map<unsigned, FrameRateText> frame_rates;  // each surface's own
     std::set<unsigned> drawn;                       // surfaces with a frame on screen
-    FrameCap cap = start_frame_cap(options.max_fps, 0, monotonic_seconds());
+    SurfaceCaps caps = {options.max_fps, {}};
     double next_round = 0.0;
     bool paused = false;
     for (;;) {
@@ -56,9 +82,16 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         if (stop_requested || saver_wayland_input_ended()) break;
         const bool was_paused = paused;
         paused = on_battery(battery);
-        std::vector<WaylandLayerSurface*> ready = saver_wayland_surfaces_ready();
-        if (paused) ready = without_a_frame(ready, drawn);
-        if (ready.empty() || monotonic_seconds() < next_round) continue;
+        const double now = monotonic_seconds();
+        if (now < next_round) continue;
+        double next_turn = 0;
+        const std::vector<WaylandLayerSurface*> ready = surfaces_due(
+            saver_wayland_surfaces_ready(), caps, paused, drawn, now, next_turn);
+        if (ready.empty()) {
+            // Wait for the first turn of a surface ready, or for any to be.
+            next_round = next_turn;
+            continue;
+        }
         // Back on power: the clock takes up the time it was paused, so the
         // picture is the one the effect shows now.
         if (was_paused && !paused && shader) send_next_effect_time(*shader, clock, record.speed_factor);
@@ -82,10 +115,11 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         }
         // On battery the clock stands still with the picture.
         if (!paused) send_next_effect_time(*shader, clock, record.speed_factor);
-        // The next round waits for the later of the cap's next turn and the
-        // pause after this one.
-        const double now = monotonic_seconds();
-        next_round = std::max(next_frame_turn(cap, now), now + pause_seconds);
+        // Each surface drawn waits for its cap's next turn, and every one
+        // for the pause after this round: whichever is later.
+        const double drawn_at = monotonic_seconds();
+        for (WaylandLayerSurface* surface : ready) next_frame_turn(caps.of(*surface, now), drawn_at);
+        next_round = drawn_at + pause_seconds;
     }
     stop_battery_watch(battery);
     if (shader) release_shader_program(*shader);

@@ -28,6 +28,9 @@
 #                draws each time, ends each time, and nothing of it, nor of
 #                its end, is in the daemon's log
 #
+#   max-fps      --max-fps 15 in a 320x240 window: between 12 and 15.5 frames
+#                a second; with --delay 100000 as well, the later of the two
+#                (at most 10.5); --max-fps 240 does not lift the cap of 60
 #   start-up-failures  a table of command lines that cannot start: each ends
 #                with its exit code and exactly one line on standard error
 #
@@ -159,6 +162,27 @@ expect_rate_in_frames() {
     done | sort -u | wc -l)
   echo "$count screenshots, $different different frames, each with the rate on its box"
   [ "$different" -ge "$fewest" ] || fail "only $different different frames among $count screenshots"
+}
+
+# rate_between LOW HIGH OPTION...: the hack in a 320x240 window with the
+# options draws between LOW and HIGH frames a second, the mean of the
+# driver's frame counter (GALLIUM_HUD=fps, kept off the picture) over 4 s
+# after a warm-up of 2 s.
+rate_between() {
+  local low=$1 high=$2 dump=$x_work/hud-$#-$RANDOM rate
+  shift 2
+  mkdir "$dump"
+  GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_DUMP_DIR=$dump \
+    start_hack --window-id "$window" "$@"
+  sleep 2
+  local skipped
+  skipped=$(wc -l <"$dump/fps" 2>/dev/null || echo 0)
+  sleep 4
+  rate=$(tail -n +"$((skipped + 1))" "$dump/fps" | awk '{ sum += $1; n++ } END { if (n) printf "%.2f", sum / n }')
+  echo "$*: $rate frames a second"
+  [ -n "$rate" ] && awk -v r="$rate" -v low="$low" -v high="$high" 'BEGIN { exit !(r >= low && r <= high) }' ||
+    fail "$*: ${rate:-no} frames a second, not between $low and $high"
+  expect_clean_end TERM
 }
 
 run_daemon() {
@@ -315,6 +339,15 @@ case "$case_name" in
     [ "$case_name" = window-gone-after-term ] && kill -TERM "$hack_pid"
     destroy_window
     expect_quiet_end "the window's end"
+    ;;
+  max-fps)
+    # The cap, and with --delay the later of the two: 15 a second are 67 ms
+    # a frame, which a pause of 100 ms outlasts (about 9.5 a second with the
+    # frame's own time; the two added would be about 6).
+    make_window 150 100 320 240
+    rate_between 12 15.5 --max-fps 15
+    rate_between 8 10.5 --max-fps 15 --delay 100000
+    rate_between 40 61 --max-fps 240
     ;;
   daemon) run_daemon ;;
   start-up-failures) start_up_failures ;;

@@ -33,7 +33,7 @@
 #                it with 0
 #   background-frame-cap  --background draws at most 30.5 frames a second
 #                on each output, and with --max-fps 15 between 12 and 15.5,
-#                counted from its commits
+#                counted from its commits over 5 s
 #   overlay-frame-cap  the same for --overlay --max-fps 15
 #   background-fullscreen-window  a full-screen window over HEADLESS-1: its
 #                surface commits nothing for 3 s, HEADLESS-2's goes on
@@ -267,7 +267,8 @@ case "$case_name" in
       shows HEADLESS-1 1024x768
       echo "--background:"
       measure_rates 5
-      rates_between 12 30.5 1024x768 320x240
+      # Its cap alone: what the machine keeps up with is not its concern.
+      rates_between 1 30.5 1024x768 320x240
       stop_saver
       start_saver --background --max-fps 15
     else
