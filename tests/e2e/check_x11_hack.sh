@@ -29,8 +29,9 @@
 #                its end, is in the daemon's log
 #
 #   max-fps      --max-fps 15 in a 320x240 window: between 12 and 15.5 frames
-#                a second; with --delay 100000 as well, the later of the two
-#                (at most 10.5); --max-fps 240 does not lift the cap of 60
+#                a second; --max-fps 5 with --delay 150000 waits for the later
+#                of the two, not their sum; --max-fps 240 does not lift the
+#                cap of 60
 #   start-up-failures  a table of command lines that cannot start: each ends
 #                with its exit code and exactly one line on standard error
 #
@@ -341,12 +342,13 @@ case "$case_name" in
     expect_quiet_end "the window's end"
     ;;
   max-fps)
-    # The cap, and with --delay the later of the two: 15 a second are 67 ms
-    # a frame, which a pause of 100 ms outlasts (about 9.5 a second with the
-    # frame's own time; the two added would be about 6).
+    # The cap, and with --delay the later of the two: 5 a second are 200 ms
+    # a frame, which a pause of 150 ms after a frame of up to 50 ms does not
+    # outlast, so 5 a second, and at least 4 with frames of up to 100 ms;
+    # the two added would be under 3.
     make_window 150 100 320 240
     rate_between 12 15.5 --max-fps 15
-    rate_between 8 10.5 --max-fps 15 --delay 100000
+    rate_between 3.8 5.2 --max-fps 5 --delay 150000
     rate_between 40 61 --max-fps 240
     ;;
   daemon) run_daemon ;;
