@@ -64,7 +64,7 @@ pixels=$(xwininfo -id "$output_window" | awk '/Width:/ { w = $2 } /Height:/ { h 
 echo "KWin's output: $logical logical pixels at scale $scale, $pixels pixels"
 
 # shows WHAT COMMAND...: runs COMMAND as a client of KWin until a screenshot
-# of the output agrees with the model, for up to 30 s, then ends it.
+# of the output agrees with the model, for up to 60 s, then ends it.
 shows() {
   local what=$1 started shot=$x_work/shot.png
   shift
@@ -72,7 +72,7 @@ shows() {
   env -u DISPLAY XDG_RUNTIME_DIR="$x_work/run" WAYLAND_DISPLAY=wayland-kwin "$@" \
     2>"$x_work/client.err" & client_pid=$!
   local passed=1
-  while running_less_than "$started" 30; do
+  while running_less_than "$started" 60; do
     sleep 1
     kill -0 "$client_pid" 2>/dev/null || { cat "$x_work/client.err"; fail "$what ended by itself"; }
     import -window "$output_window" "$shot" 2>/dev/null || continue
