@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "savers/frame_cap.h"
@@ -80,7 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"the ceiling alone", {0, 60, 0, 0.001}, 60},
         Case{"240 under the ceiling", {240, 60, 0, 0.001}, 60},
         Case{"15 under the ceiling", {15, 60, 0, 0.001}, 15},
-        Case{"29.97 under the ceiling", {29.97, 60, 0, 0.001}, 29.97}));
+        Case{"29.97 under the ceiling", {29.97, 60, 0, 0.001}, 29.97}),
+    // Each case named by what it is: letters and digits kept, the rest "_".
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(FrameCap, NoCapLetsEveryFrameStartAtOnce) {
     FrameCap cap = start_frame_cap(0, 0, 5.0);
