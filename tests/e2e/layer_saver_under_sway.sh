@@ -36,7 +36,10 @@
 #                counted from its commits over 5 s
 #   overlay-frame-cap  the same for --overlay --max-fps 15
 #   background-fullscreen-window  a full-screen window over HEADLESS-1: its
-#                surface commits nothing for 3 s, HEADLESS-2's goes on
+#                surface commits nothing for 3 s, HEADLESS-2's goes on; with
+#                another over HEADLESS-2, nothing is committed for 3 s and at
+#                most 2 % of a core spent; an empty workspace on HEADLESS-2
+#                shows the effect there again
 #   background-on-battery  UPower (python3-dbusmock's template on a private
 #                system bus) absent at the start: it draws; UPower appears on
 #                mains power: it draws; on battery: no frame for 3 s and at
@@ -294,6 +297,24 @@ case "$case_name" in
     measure_rates 3
     rates_between 0 0 1024x768
     rates_between 1 31 320x240
+    # A second one over HEADLESS-2: nothing drawn anywhere, and no
+    # processor time beyond waiting.
+    sway focus output HEADLESS-2 || fail "no focus on HEADLESS-2"
+    as_desktop_user weston-eventdemo >/dev/null 2>&1 &
+    for attempt in $(seq 1 100); do
+      [ "$(as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "org.freedesktop.weston.eventdemo"')" -eq 2 ] &&
+        break
+      sleep 0.1
+    done
+    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    sleep 0.5
+    echo "full-screen windows over both outputs:"
+    measure_rates 3
+    rates_between 0 0 1024x768 320x240
+    cpu_at_most 0.02
+    # An empty workspace on HEADLESS-2 shows the wallpaper again.
+    sway workspace 9 || fail "no empty workspace"
+    shows HEADLESS-2 640x480
     stop_saver
     ;;
   background-on-battery)
