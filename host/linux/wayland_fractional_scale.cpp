@@ -70,19 +70,24 @@ WaylandBufferSize wayland_buffer_size(WaylandFractionalScale& fractional, int32_
                                       int32_t height, int32_t integer_scale,
                                       const WaylandOutput* covered) {
     const uint32_t scale = fractional.preferred_120ths;
-    if (!fractional.viewport || scale == 0) return {width * integer_scale, height * integer_scale, integer_scale};
-    WaylandBufferSize buffer = {scaled(width, scale), scaled(height, scale), 1};
-    if (covered && covers(width, covered->mode_width, scale) &&
-        covers(height, covered->mode_height, scale)) {
-        buffer.width = covered->mode_width;
-        buffer.height = covered->mode_height;
-    }
+    if (!fractional.viewport || scale == 0)
+        return {width * integer_scale, height * integer_scale, integer_scale};
+    const WaylandBufferSize buffer =
+        fractional_pixel_size(width, height, scale, covered ? covered->mode_width : 0,
+                              covered ? covered->mode_height : 0);
     if (width != fractional.shown_width || height != fractional.shown_height) {
         wp_viewport_set_destination(fractional.viewport, width, height);
         fractional.shown_width = width;
         fractional.shown_height = height;
     }
     return buffer;
+}
+
+WaylandBufferSize fractional_pixel_size(int32_t width, int32_t height, uint32_t scale_120ths,
+                                        int32_t mode_width, int32_t mode_height) {
+    if (covers(width, mode_width, scale_120ths) && covers(height, mode_height, scale_120ths))
+        return {mode_width, mode_height, 1};
+    return {scaled(width, scale_120ths), scaled(height, scale_120ths), 1};
 }
 
 const WaylandOutput* wayland_output_named(uint32_t registry_name) {

@@ -49,5 +49,12 @@ WaylandBufferSize wayland_buffer_size(WaylandFractionalScale& fractional, int32_
                                       int32_t height, int32_t integer_scale,
                                       const WaylandOutput* covered);
 
+// The arithmetic alone: the pixels of a surface of width x height surface
+// coordinates at scale_120ths, rounded half up, or the mode's size where the
+// surface's size is the mode's size over the scale rounded either way (a
+// mode size of 0: no output covered).
+WaylandBufferSize fractional_pixel_size(int32_t width, int32_t height, uint32_t scale_120ths,
+                                        int32_t mode_width, int32_t mode_height);
+
 // The session's record of the output the registry names so, or null.
 const WaylandOutput* wayland_output_named(uint32_t registry_name);
