@@ -42,10 +42,10 @@
 #                shows the effect there again
 #   background-on-battery  UPower (python3-dbusmock's template on a private
 #                system bus) absent at the start: it draws; UPower appears on
-#                mains power: it draws; on battery: no frame for 3 s and at
-#                most 2 % of a core; back on mains power: frames within 1 s,
-#                the effect at the time since the start; --on-battery run
-#                draws on battery
+#                mains power: it draws; on battery: no frame for 3 s from the
+#                switch on and at most 2 % of a core; back on mains power:
+#                frames within 1 s, the effect at the time since the start;
+#                --on-battery run draws on battery
 #   layers-cannot-run  where it cannot run (no compositor; a compositor
 #                without a layer shell, weston's headless one) exit code 1
 #                and one line; command lines that do not go together exit
@@ -333,8 +333,7 @@ case "$case_name" in
     measure_rates 2
     rates_between 5 31 1024x768 320x240
     set_on_battery true
-    sleep 0.5
-    echo "on battery:"
+    echo "on battery, from the switch on:"
     measure_rates 3
     rates_between 0 0 1024x768 320x240
     cpu_at_most 0.02
