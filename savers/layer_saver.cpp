@@ -8,10 +8,11 @@
 
 #include "host/frame_step.h"
 #include "host/linux/monotonic_clock.h"
-#include "host/linux/saver_surface.h"
+#include "host/linux/wayland_layer_saver.h"
 #include "savers/battery_watch.h"
 #include "savers/frame_cap.h"
 #include "savers/frame_rate_text.h"
+#include "savers/layer_saver_lock.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ std::vector<WaylandLayerSurface*> surfaces_due(const std::vector<WaylandLayerSur
 
 int run_layer_saver(const HackOptions& options, const EffectRecord& record,
                     const volatile std::sig_atomic_t& stop_requested) {
+    // An overlay already covers this session: it stays, and this one was
+    // never needed.
+    if (!take_layer_lock(options.target)) return 0;
     const bool background = options.target == HackOptions::wayland_background;
     saver_surfaces_on_wayland_layer(background ? SaverLayer::background : SaverLayer::overlay);
     // Only the wallpaper pauses on battery: the overlay is there because
@@ -107,8 +111,7 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
             render_frame_at_sent_time(*shader, size);
             if (options.show_fps) {
                 FrameRateText& rate = frame_rates[saver_wayland_surface_number(*surface)];
-                count_frame(rate);
-                draw_frame_rate(rate, size, shader->program);
+                count_and_draw_frame_rate(rate, size, shader->program);
             }
             saver_present_wayland_frame(*surface);
             drawn.insert(saver_wayland_surface_number(*surface));

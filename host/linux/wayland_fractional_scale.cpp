@@ -89,9 +89,3 @@ WaylandBufferSize fractional_pixel_size(int32_t width, int32_t height, uint32_t 
         return {mode_width, mode_height, 1};
     return {scaled(width, scale_120ths), scaled(height, scale_120ths), 1};
 }
-
-const WaylandOutput* wayland_output_named(uint32_t registry_name) {
-    for (const WaylandOutput& output : wayland_session().outputs)
-        if (output.name == registry_name && !output.gone) return &output;
-    return nullptr;
-}

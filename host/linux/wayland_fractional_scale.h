@@ -55,6 +55,3 @@ WaylandBufferSize wayland_buffer_size(WaylandFractionalScale& fractional, int32_
 // mode size of 0: no output covered).
 WaylandBufferSize fractional_pixel_size(int32_t width, int32_t height, uint32_t scale_120ths,
                                         int32_t mode_width, int32_t mode_height);
-
-// The session's record of the output the registry names so, or null.
-const WaylandOutput* wayland_output_named(uint32_t registry_name);
