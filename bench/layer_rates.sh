@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# How a hack on the overlay layer paces its frames with two outputs of a
-# private headless Wayland desktop (sway): HEADLESS-1 of the given size at
-# scale 1 and HEADLESS-2 of the second size at scale 2. Each output's
-# surface draws when its own frame callback says the compositor showed the
-# frame before; the rate of each is counted from the frame callbacks the
-# hack asks for (its protocol trace), over the seconds after a warm-up.
+# What a hack on the background layer (a live wallpaper) costs, with two
+# outputs of a private headless Wayland desktop (sway): HEADLESS-1 of the
+# given size at scale 1 and HEADLESS-2 of the second size at scale 2, and
+# nothing over them. Each output's surface draws when its own frame callback
+# says the compositor showed the frame before, and no more often than the
+# cap. One run a setting: uncapped (--max-fps 240, above the outputs' 60 Hz),
+# --max-fps 30 (the default), --max-fps 15, and on battery (UPower from
+# python3-dbusmock on a private system bus, OnBattery true). Frames are
+# counted from the hack's commits (its protocol trace) over the seconds after
+# a warm-up, its processor time from /proc over the same seconds. Not a
+# test: the figures depend on the machine and on what else it is doing.
 #
 # usage: layer_rates.sh [--sizes WxH,WxH] [--warm-up S] [--seconds S] HACK
-# Prints one line a surface: its pixel size and frames a second, with each
-# output's refresh rate.
+# Prints one line a setting and surface: the surface's size in surface
+# coordinates, frames a second, and the hack's processor time per frame (its
+# whole time over all surfaces' frames) and as a share of one core.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/sway_session.sh"
+source "$here/../tests/e2e/layer_commits.sh"
 
-sizes=1024x768,640x480 warm_up=2 seconds=5
+sizes=800x600,1280x960 warm_up=2 seconds=5
 while [ $# -gt 1 ]; do
   case "$1" in
     --sizes) sizes=$2; shift 2 ;;
@@ -25,7 +32,13 @@ done
 hack=$1
 first=${sizes%,*} second=${sizes#*,}
 
-trap stop_sway EXIT
+bus_pid="" upower_pid=""
+finish() {
+  [ -n "$upower_pid" ] && kill "$upower_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  stop_sway
+}
+trap finish EXIT
 trap 'exit 130' INT TERM
 sway_outputs=2
 sway_output_config="output HEADLESS-2 resolution $second position ${first%x*},0 scale 2"
@@ -33,30 +46,42 @@ start_sway "$first" 1 || exit 1
 as_desktop_user swaymsg -t get_outputs |
   jq -r '.[] | "\(.name): \(.current_mode.width)x\(.current_mode.height) at scale \(.scale), \(.current_mode.refresh / 1000) Hz"'
 copy=$(readable_copy "$hack")
-trace=$sway_work/out/trace
-as_desktop_user env WAYLAND_DEBUG=1 "$copy" --overlay 2>"$trace" & pid=$!
-sleep "$warm_up"
-from=$(tail -n 1 "$trace" | sed 's/^\[ *\([0-9.]*\)\].*/\1/')
-sleep "$seconds"
-to=$(tail -n 1 "$trace" | sed 's/^\[ *\([0-9.]*\)\].*/\1/')
-kill -TERM "$pid"; wait "$pid"
-# Each surface by its layer surface's last configure (surface coordinates)
-# and scale; its frames are the frame callbacks asked for in the window.
-awk -v from="$from" -v to="$to" '
-  { match($0, /^\[ *[0-9.]+\]/); at = substr($0, RSTART + 1, RLENGTH - 2) + 0 }
-  /-> zwlr_layer_shell_v1@[0-9]+\.get_layer_surface/ {
-    match($0, /zwlr_layer_surface_v1@[0-9]+/); layer = substr($0, RSTART, RLENGTH)
-    match($0, /wl_surface@[0-9]+/); surface_of[layer] = substr($0, RSTART, RLENGTH) }
-  / zwlr_layer_surface_v1@[0-9]+\.configure\(/ {
-    match($0, /zwlr_layer_surface_v1@[0-9]+/); layer = substr($0, RSTART, RLENGTH)
-    split(substr($0, index($0, "configure(") + 10), a, /[,)] */); size[surface_of[layer]] = a[2] "x" a[3] }
-  /-> wl_surface@[0-9]+\.set_buffer_scale\(/ {
-    match($0, /wl_surface@[0-9]+/); s = substr($0, RSTART, RLENGTH)
-    scale[s] = substr($0, index($0, "set_buffer_scale(") + 17) + 0 }
-  /-> wl_surface@[0-9]+\.frame\(/ && at >= from && at <= to {
-    match($0, /wl_surface@[0-9]+/); frames[substr($0, RSTART, RLENGTH)]++ }
-  END {
-    for (s in frames) {
-      split(size[s], wh, "x")
-      printf "surface %dx%d pixels (%s at scale %d): %.1f frames/s\n", wh[1] * scale[s], wh[2] * scale[s], size[s], scale[s], frames[s] / ((to - from) / 1000)
-    } }' "$trace"
+
+# A private system bus with UPower on battery, for the last setting.
+bus_address=$(as_desktop_user dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+                3>"$sway_work/out/bus.pid") || { echo "no private bus" >&2; exit 1; }
+bus_pid=$(cat "$sway_work/out/bus.pid")
+
+# measure LABEL ARGUMENTS...: one run of the hack on the background layer.
+measure() {
+  local label=$1 trace=$sway_work/out/trace pid
+  shift
+  as_desktop_user env WAYLAND_DEBUG=1 DBUS_SYSTEM_BUS_ADDRESS="$bus_address" \
+    sh -c 'echo $$ >"$0"; exec "$@"' "$sway_work/out/hack.pid" "$copy" --background "$@" \
+    2>"$trace" &
+  sleep "$warm_up"
+  pid=$(cat "$sway_work/out/hack.pid")
+  layer_frame_rates "$trace" "$seconds" "$pid" >"$sway_work/out/rates"
+  kill -TERM "$pid"; wait_for_end "$pid" 5
+  awk -v label="$label" -v seconds="$seconds" '
+    $1 == "cpu" { cpu = $2; next }
+    { size[++n] = $1; frames[n] = $2; rate[n] = $3; total += $2 }
+    END {
+      for (i = 1; i <= n; i++) {
+        printf "%-12s surface %-9s %6.1f frames/s  %s ms/frame  %5.1f %% of a core\n", label,
+          size[i], rate[i], (total > 0 ? sprintf("%5.1f", cpu * 1000 / total) : "    -"),
+          cpu / seconds * 100
+      } }' "$sway_work/out/rates"
+}
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "$(nproc) cores; load average before $(load)"
+echo "each figure over $seconds s after $warm_up s of warm-up; surfaces in surface coordinates"
+measure uncapped --max-fps 240
+measure "--max-fps 30" --max-fps 30
+measure "--max-fps 15" --max-fps 15
+as_desktop_user env DBUS_SYSTEM_BUS_ADDRESS="$bus_address" /usr/bin/python3 -m dbusmock \
+  --template upower --system -p '{"OnBattery": true}' >/dev/null 2>&1 & upower_pid=$!
+sleep 2
+measure "on battery"
+echo "load average after $(load)"

@@ -1,48 +1,40 @@
 #include "savers/frame_pace.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-constexpr long nanoseconds_per_second = 1'000'000'000;
-// Rounded up: never a frame too many.
-constexpr long shortest_frame_ns = (nanoseconds_per_second + 59) / 60;
+// Never more over X11, where a swap may not wait for the screen.
+constexpr double hack_ceiling_fps = 60.0;
 
-timespec now() {
+double now() {
     timespec time;
     clock_gettime(CLOCK_MONOTONIC, &time);
-    return time;
-}
-
-timespec later(timespec time, long nanoseconds) {
-    time.tv_sec += nanoseconds / nanoseconds_per_second;
-    time.tv_nsec += nanoseconds % nanoseconds_per_second;
-    if (time.tv_nsec >= nanoseconds_per_second) {
-        time.tv_nsec -= nanoseconds_per_second;
-        ++time.tv_sec;
-    }
-    return time;
-}
-
-bool before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
 // Returns early, with EINTR, when a signal is handled.
-void sleep_until(const timespec& time) {
+void sleep_until(double seconds) {
+    double whole = 0.0;
+    const double fraction = std::modf(seconds, &whole);
+    timespec time;
+    time.tv_sec = static_cast<time_t>(whole);
+    time.tv_nsec = std::min(static_cast<long>(std::ceil(fraction * 1e9)), 999'999'999L);
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &time, nullptr);
 }
 
 }  // namespace
 
-FramePace start_frame_pace(long extra_pause_microseconds) {
-    return {extra_pause_microseconds * 1000, now()};
+FramePace start_frame_pace(long extra_pause_microseconds, double max_fps) {
+    return {static_cast<double>(extra_pause_microseconds) / 1e6,
+            start_frame_cap(max_fps, hack_ceiling_fps, now())};
 }
 
 void wait_for_next_frame(FramePace& pace) {
-    if (pace.extra_pause_ns > 0) sleep_until(later(now(), pace.extra_pause_ns));
-    pace.next_turn = later(pace.next_turn, shortest_frame_ns);
-    const timespec time = now();
-    if (before(pace.next_turn, time))
-        pace.next_turn = time;
-    else
-        sleep_until(pace.next_turn);
+    const double time = now();
+    const double turn = next_frame_turn(pace.cap, time);
+    sleep_until(std::max(turn, time + pace.extra_pause_seconds));
 }

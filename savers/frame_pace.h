@@ -1,18 +1,20 @@
 #pragma once
 
-// The pace of a saver's frames: never more than 60 a second, whatever the
-// swap does, with an extra pause after every frame when asked. Every wait
-// ends early on a signal, so that a stop request is seen at once.
-#include <time.h>
+// The pace of a hack's frames over X11: never more than 60 a second,
+// whatever the swap does, nor more than its own cap when it has one, with an
+// extra pause after every frame when asked. Every wait ends early on a
+// signal, so that a stop request is seen at once.
+#include "savers/frame_cap.h"
 
 struct FramePace {
-    long extra_pause_ns;
-    timespec next_turn;  // CLOCK_MONOTONIC
+    double extra_pause_seconds;
+    FrameCap cap;  // on CLOCK_MONOTONIC
 };
 
-FramePace start_frame_pace(long extra_pause_microseconds);
+// max_fps 0 is the hack's own 60 a second; above 60 is 60 all the same.
+FramePace start_frame_pace(long extra_pause_microseconds, double max_fps);
 
-// After each swap: the extra pause, then a wait until a sixtieth of a
-// second has passed since the previous frame's turn. A frame that comes
-// late starts the count again from now rather than hurrying the next ones.
+// After each swap: waits until both the extra pause has passed and the
+// cap's next turn has come, whichever is later. A frame that comes late
+// starts the count again from now rather than hurrying the next ones.
 void wait_for_next_frame(FramePace& pace);

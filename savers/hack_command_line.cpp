@@ -10,11 +10,13 @@
 namespace {
 
 constexpr unsigned long largest_delay = 10'000'000;  // ten seconds
+constexpr double largest_max_fps = 240;
 
 const char usage_text[] =
     "usage: %s [--root | --window | --window-id ID] [--fps] [--delay MICROSECONDS]\n"
-    "       [--display NAME]\n"
+    "       [--max-fps F] [--display NAME]\n"
     "       %s --overlay | --background [--fps] [--delay MICROSECONDS]\n"
+    "       [--max-fps F] [--on-battery pause|run]\n"
     "       %s --end-overlay\n"
     "\n"
     "Draws the %s effect as a hack for the X screen-saver daemon, or on the\n"
@@ -33,21 +35,32 @@ const char usage_text[] =
     "                   pixels; while one runs in the session (this user, this\n"
     "                   WAYLAND_DISPLAY), another ends at once (exit status 0)\n"
     "  --background     a live wallpaper on a Wayland desktop with layer-shell:\n"
-    "                   draw on every output under all windows, reading no input;\n"
-    "                   it replaces the session's running one, which ends\n"
+    "                   draw on every output under all windows, reading no input,\n"
+    "                   at most 30 frames a second unless --max-fps says\n"
+    "                   otherwise; it replaces the session's running one, which\n"
+    "                   ends\n"
     "  --end-overlay    end the session's overlay (of any effect) and return once\n"
     "                   it has ended, exit status 0 also when none runs: for an\n"
     "                   idle daemon's resume command\n"
     "  --fps            show the frame rate in the top left corner (of every\n"
     "                   output)\n"
     "  --delay MICROSECONDS  pause that long after every frame (default 0)\n"
+    "  --max-fps F      draw at most F frames a second: above 0 and up to 240,\n"
+    "                   decimals allowed (default: 30 with --background, else\n"
+    "                   the screen's own pace)\n"
+    "  --on-battery pause|run\n"
+    "                   with --background, while the system runs on battery\n"
+    "                   (UPower's OnBattery): keep the last frame on screen and\n"
+    "                   draw nothing until power returns (pause, the default),\n"
+    "                   or go on drawing (run)\n"
     "  -h, --help       show this text\n"
     "\n"
     "--root, --window, --window-id and --display draw over X11, also on a Wayland\n"
     "desktop; --overlay and --background never do, and take none of them. The\n"
     "picture follows the window's or the output's size when it changes. Frames\n"
     "come no faster than the screen refreshes, and over X11 never more than 60 a\n"
-    "second.\n"
+    "second; --max-fps lowers that, never raises it. With --delay as well, each\n"
+    "frame waits for whichever of the two comes later.\n"
     "Exit status: 0 when stopped, when the window goes away or, with --overlay,\n"
     "when the user is back; 1 when it cannot start (no X display, no Wayland\n"
     "compositor, a compositor without layer-shell) or the Wayland compositor\n"
@@ -69,6 +82,21 @@ bool parse_number(const char* text, unsigned long largest, unsigned long& value)
     errno = 0;
     value = std::strtoul(digits, &end, hex ? 16 : 10);
     return *end == '\0' && errno == 0 && value <= largest;
+}
+
+// A number of frames a second: digits with at most one decimal point, above
+// 0 and up to largest_max_fps. No sign, exponent or spaces.
+bool parse_frame_rate(const char* text, double& value) {
+    if (!text || !*text) return false;
+    int digits = 0, points = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '.') ++points;
+        else if (std::isdigit(static_cast<unsigned char>(*c))) ++digits;
+        else return false;
+    }
+    if (digits == 0 || points > 1) return false;
+    value = std::strtod(text, nullptr);
+    return value > 0 && value <= largest_max_fps;
 }
 
 // X window numbers are 32-bit and never 0.
@@ -95,6 +123,7 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
     // with an X11 option (the first one given, named as given).
     bool overlay = false, background = false;
     const char* x11_option = nullptr;
+    bool on_battery_given = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         overlay = overlay || is_option(argument, "overlay");
@@ -124,6 +153,15 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
             if (!parse_number(i + 1 < argc ? argv[++i] : nullptr, largest_delay, microseconds))
                 bad_command_line(argv[0], "--delay needs a number of microseconds up to 10000000");
             options.delay_microseconds = static_cast<long>(microseconds);
+        } else if (is_option(argument, "max-fps")) {
+            if (!parse_frame_rate(i + 1 < argc ? argv[++i] : nullptr, options.max_fps))
+                bad_command_line(argv[0], "--max-fps needs a number of frames a second above 0 and up to 240");
+        } else if (is_option(argument, "on-battery")) {
+            const char* choice = i + 1 < argc ? argv[++i] : "";
+            if (std::strcmp(choice, "pause") != 0 && std::strcmp(choice, "run") != 0)
+                bad_command_line(argv[0], "--on-battery needs pause or run");
+            options.run_on_battery = std::strcmp(choice, "run") == 0;
+            on_battery_given = true;
         } else if (is_option(argument, "display")) {
             if (i + 1 >= argc) bad_command_line(argv[0], "--display needs a display name");
             setenv("DISPLAY", argv[++i], 1);
@@ -144,6 +182,9 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
                       overlay ? "--overlay" : "--background", x11_option);
         bad_command_line(argv[0], problem);
     }
+    if (on_battery_given && !background)
+        bad_command_line(argv[0], "--on-battery goes only with --background");
+    if (background && options.max_fps == 0) options.max_fps = background_max_fps;
     // The daemon names its own window for --root.
     if (options.target == HackOptions::root_window &&
         parse_window_id(std::getenv("XSCREENSAVER_WINDOW"), options.window_id))

@@ -17,12 +17,24 @@ struct HackOptions {
     Window window_id = 0;  // the given window
     bool show_fps = false;
     long delay_microseconds = 0;  // an extra pause after every frame
+    // The most frames a second (--max-fps); 0 is the target's own pace:
+    // the compositor's frame callbacks on the overlay, those and 60 a
+    // second for the hacks over X11. --background is capped at
+    // background_max_fps unless told otherwise.
+    double max_fps = 0;
+    // Whether --background goes on drawing while the system runs on
+    // battery (--on-battery run) rather than pausing (--on-battery pause,
+    // the default).
+    bool run_on_battery = false;
 };
 
+constexpr double background_max_fps = 30;
+
 // --help prints the usage and ends the process with 0, a bad command line
-// ends it with 2: among them --overlay with --background, and either with an
-// X11 option (--root, --window, --window-id, --display), and --end-overlay
-// with any other option. --display NAME
+// ends it with 2: among them --overlay with --background, either with an
+// X11 option (--root, --window, --window-id, --display), a --max-fps outside
+// 0 < F <= 240, --on-battery without --background, and --end-overlay with
+// any other option. --display NAME
 // becomes DISPLAY; --root becomes the window XSCREENSAVER_WINDOW names when
 // it names one.
 HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,

@@ -1,34 +1,104 @@
 #include "savers/layer_saver.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "host/frame_step.h"
 #include "host/linux/monotonic_clock.h"
 #include "host/linux/wayland_layer_saver.h"
+#include "savers/battery_watch.h"
+#include "savers/frame_cap.h"
 #include "savers/frame_rate_text.h"
 #include "savers/layer_saver_lock.h"
+
+namespace {
+
+// While paused, a wait that no surface's readiness ends: it ends at its
+// longest, when the saver looks at the battery and its stop request again.
+constexpr double no_frame_due = std::numeric_limits<double>::infinity();
+
+// Each surface's own cap, so that an output whose frame callback comes a
+// little after another's still gets the cap's rate: one cap for a round
+// would leave it for the next turn. A surface's first frame is due at once.
+struct SurfaceCaps {
+    double max_fps;
+    std::map<unsigned, FrameCap> caps;
+
+    FrameCap& of(const WaylandLayerSurface& surface, double now) {
+        const unsigned number = saver_wayland_surface_number(surface);
+        auto cap = caps.find(number);
+        if (cap == caps.end()) cap = caps.emplace(number, start_frame_cap(max_fps, 0, now)).first;
+        return cap->second;
+    }
+};
+
+// The surfaces to draw now: those ready whose turn has come. On battery only
+// those that have never shown a frame (an output plugged in meanwhile):
+// every output keeps a picture, and nothing else is drawn. Sets next_turn to
+// the earliest turn of a ready surface not drawn now (0 when there is none).
+std::vector<WaylandLayerSurface*> surfaces_due(const std::vector<WaylandLayerSurface*>& ready,
+                                               SurfaceCaps& caps, bool paused,
+                                               const std::set<unsigned>& drawn, double now,
+                                               double& next_turn) {
+    std::vector<WaylandLayerSurface*> due;
+    next_turn = 0;
+    for (WaylandLayerSurface* surface : ready) {
+        if (paused) {
+            if (!drawn.count(saver_wayland_surface_number(*surface))) due.push_back(surface);
+            continue;
+        }
+        const double turn = caps.of(*surface, now).next_turn;
+        if (turn <= now)
+            due.push_back(surface);
+        else if (next_turn == 0 || turn < next_turn)
+            next_turn = turn;
+    }
+    return due;
+}
+
+}  // namespace
 
 int run_layer_saver(const HackOptions& options, const EffectRecord& record,
                     const volatile std::sig_atomic_t& stop_requested) {
     // An overlay already covers this session: it stays, and this one was
     // never needed.
     if (!take_layer_lock(options.target)) return 0;
-    saver_surfaces_on_wayland_layer(options.target == HackOptions::wayland_overlay
-                                        ? SaverLayer::overlay
-                                        : SaverLayer::background);
+    const bool background = options.target == HackOptions::wayland_background;
+    saver_surfaces_on_wayland_layer(background ? SaverLayer::background : SaverLayer::overlay);
+    // Only the wallpaper pauses on battery: the overlay is there because
+    // the user is away, and ends when they are back.
+    BatteryWatch* battery = background && !options.run_on_battery ? start_battery_watch() : nullptr;
     const double pause_seconds = static_cast<double>(options.delay_microseconds) / 1e6;
     // Built on the first surface ready, whose context all surfaces share;
     // the clock starts with the first round.
     std::optional<ShaderProgram> shader;
     EffectClock clock = {};
     std::map<unsigned, FrameRateText> frame_rates;  // each surface's own
+    std::set<unsigned> drawn;                       // surfaces with a frame on screen
+    SurfaceCaps caps = {options.max_fps, {}};
     double next_round = 0.0;
+    bool paused = false;
     for (;;) {
-        saver_wait_for_wayland_frames(next_round);
+        saver_wait_for_wayland_frames(paused ? no_frame_due : next_round);
         if (stop_requested || saver_wayland_input_ended()) break;
-        const std::vector<WaylandLayerSurface*> ready = saver_wayland_surfaces_ready();
-        if (ready.empty() || monotonic_seconds() < next_round) continue;
+        const bool was_paused = paused;
+        paused = on_battery(battery);
+        const double now = monotonic_seconds();
+        if (now < next_round) continue;
+        double next_turn = 0;
+        const std::vector<WaylandLayerSurface*> ready = surfaces_due(
+            saver_wayland_surfaces_ready(), caps, paused, drawn, now, next_turn);
+        if (ready.empty()) {
+            // Wait for the first turn of a surface ready, or for any to be.
+            next_round = next_turn;
+            continue;
+        }
+        // Back on power: the clock takes up the time it was paused, so the
+        // picture is the one the effect shows now.
+        if (was_paused && !paused && shader) send_next_effect_time(*shader, clock, record.speed_factor);
         // Every surface of a round shows the same moment: the time sent
         // before the round, advanced once after it.
         for (WaylandLayerSurface* surface : ready) {
@@ -44,10 +114,17 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
                 count_and_draw_frame_rate(rate, size, shader->program);
             }
             saver_present_wayland_frame(*surface);
+            drawn.insert(saver_wayland_surface_number(*surface));
         }
-        send_next_effect_time(*shader, clock, record.speed_factor);
-        next_round = monotonic_seconds() + pause_seconds;
+        // On battery the clock stands still with the picture.
+        if (!paused) send_next_effect_time(*shader, clock, record.speed_factor);
+        // Each surface drawn waits for its cap's next turn, and every one
+        // for the pause after this round: whichever is later.
+        const double drawn_at = monotonic_seconds();
+        for (WaylandLayerSurface* surface : ready) next_frame_turn(caps.of(*surface, now), drawn_at);
+        next_round = drawn_at + pause_seconds;
     }
+    stop_battery_watch(battery);
     if (shader) release_shader_program(*shader);
     return 0;
 }

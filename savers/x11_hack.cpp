@@ -4,8 +4,9 @@
 // by number) or in a window of its own, at that window's current size, until
 // SIGTERM or SIGINT, or until the window goes away: exit code 0 and nothing
 // said either way. Frames come at most once per refresh of the screen and 60
-// times a second. It never grabs the keyboard or the pointer and always
-// talks to the X server, whatever Wayland compositor may also run.
+// times a second (fewer with --max-fps). It never grabs the keyboard or the
+// pointer and always talks to the X server, whatever Wayland compositor may
+// also run.
 //
 // With --overlay or --background the same hack draws on the layers of a
 // Wayland desktop instead, and never talks to an X server (layer_saver.h);
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
 
     RECT size = {0, 0, 0, 0};
     FrameRateText frame_rate;
-    FramePace pace = start_frame_pace(options.delay_microseconds);
+    FramePace pace = start_frame_pace(options.delay_microseconds, options.max_fps);
     for (;;) {
         saver_pump_events();
         // Closing the window of its own asks the hack to stop, as SIGTERM does.

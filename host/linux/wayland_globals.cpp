@@ -8,6 +8,7 @@
 
 #include "host/linux/layer_shell_protocol.h"
 #include "host/linux/start_up_failure.h"
+#include "host/linux/wayland_fractional_scale.h"
 #include "host/linux/wayland_requests.h"
 
 namespace {
@@ -60,6 +61,7 @@ const xdg_wm_base_listener shell_listener = {on_shell_ping};
 void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                uint32_t version) {
     auto& session = *static_cast<WaylandSession*>(data);
+    if (wayland_take_fractional_scale_global(registry, name, interface, version)) return;
     if (strcmp(interface, wl_compositor_interface.name) == 0 && version >= 3) {
         session.compositor = wayland_bind<wl_compositor>(registry, name, wl_compositor_interface,
                                                          version, compositor_version);

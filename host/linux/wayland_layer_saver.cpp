@@ -114,12 +114,15 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer) {
 
 void saver_wait_for_wayland_frames(double not_before_seconds) {
     const WaylandSeat& seat = wayland_session().seat;
+    // Never past not_before when it is near: a surface ready by then must
+    // not wait on for the compositor's next word.
+    const double until_then = not_before_seconds - monotonic_seconds();
     wayland_dispatch_until(
         [&] {
             return wayland_user_returned(seat) ||
                    (monotonic_seconds() >= not_before_seconds && any_ready());
         },
-        longest_wait_seconds);
+        until_then > 0 ? std::min(until_then, longest_wait_seconds) : longest_wait_seconds);
     forget_closed_surfaces();
     if (saver().layer == WaylandLayer::overlay) keep_keyboard();
 }

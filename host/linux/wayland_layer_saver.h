@@ -3,11 +3,12 @@
 // The way into the Linux layer for the screen saver on a Wayland desktop's
 // own layers (the layer-shell protocol of wlroots desktops and others): one
 // surface on every output (wayland_layer_surface.h), covering it whole at the
-// output's own pixel size (its integer scale), all drawn with one OpenGL
-// context. On the overlay layer the surfaces lie above every window,
-// full-screen ones included, take the keyboard and hide the cursor, and the
-// user's input ends the saver; on the background layer they lie under every
-// window, take no keyboard and read no input: a live wallpaper.
+// output's own pixel size (its integer scale, or its exact pixels where the
+// compositor tells a fractional scale), all drawn with one OpenGL context.
+// On the overlay layer the surfaces lie above every window, full-screen ones
+// included, take the keyboard and hide the cursor, and the user's input ends
+// the saver; on the background layer they lie under every window, take no
+// keyboard and read no input: a live wallpaper.
 //
 // The surfaces follow the outputs of the process's one Wayland connection
 // (wayland_session.h): an output described while the saver runs gets a
@@ -49,7 +50,9 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer);
 // Handles what the compositor sends, waiting until a surface is ready for a
 // frame and the monotonic clock (monotonic_clock.h) has reached
 // not_before_seconds, or until the user's input has ended the overlay; for a
-// tenth of a second at most, so that a signal handled meanwhile is seen soon.
+// tenth of a second at most, so that a signal handled meanwhile is seen soon,
+// and no later than not_before_seconds when that comes sooner, so that a
+// surface ready by then is drawn on time.
 void saver_wait_for_wayland_frames(double not_before_seconds);
 
 // The surfaces ready for their next frame, as of the last wait.

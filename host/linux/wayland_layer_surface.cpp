@@ -107,6 +107,7 @@ void wayland_make_layer_surface(WaylandLayerSurface& surface, WaylandLayer layer
         surface.layer_surface, overlay ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
                                        : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     wayland_make_opaque(session.compositor, surface.surface);
+    wayland_follow_fractional_scale(surface.fractional, surface.surface);
     surface.applied_scale = output.scale;
     wl_surface_set_buffer_scale(surface.surface, output.scale);
     wl_surface_commit(surface.surface);
@@ -117,6 +118,7 @@ void wayland_destroy_layer_surface(WaylandLayerSurface& surface) {
     if (surface.frame_callback) wl_callback_destroy(surface.frame_callback);
     surface.frame_callback = nullptr;
     release_egl_window(surface);
+    wayland_release_fractional_scale(surface.fractional);
     // A later surface may get the same address: the focus is not taken for it.
     WaylandKeyboard& keyboard = wayland_session().seat.keyboard;
     if (keyboard.focus == surface.surface) keyboard.focus = nullptr;
@@ -133,9 +135,12 @@ bool wayland_layer_surface_ready(const WaylandLayerSurface& surface) {
 void wayland_begin_layer_frame(WaylandLayerSurface& surface) {
     WaylandLayerDrawing& drawing = *surface.drawing;
     // The size of the last configure at the output's current scale, both
-    // taking effect with the commit of this frame's swap.
-    const int32_t scale = surface.output->scale;
-    const int32_t pixel_width = surface.width * scale, pixel_height = surface.height * scale;
+    // taking effect with the commit of this frame's swap. The surface
+    // covers its output whole.
+    const WaylandBufferSize buffer = wayland_buffer_size(
+        surface.fractional, surface.width, surface.height, surface.output->scale, surface.output);
+    const int32_t scale = buffer.scale;
+    const int32_t pixel_width = buffer.width, pixel_height = buffer.height;
     if (pixel_width != surface.pixel_width || pixel_height != surface.pixel_height) {
         // A new EGL window at the new size, not the old one resized: with
         // swaps that do not wait, the software rasteriser crashed inside the

@@ -6,7 +6,8 @@
 // the size the compositor gives, with an EGL window surface of its own; one
 // OpenGL context serves every surface of the process (WaylandLayerDrawing).
 // Every configure is followed: the next frame is drawn at the new size, at
-// the output's current integer scale.
+// the output's current integer scale, or at its exact pixels where the
+// compositor tells a fractional scale (wayland_fractional_scale.h).
 //
 // Frames are paced by the surface's own frame callback: it is ready for a
 // frame once it is configured and the compositor has shown the frame before,
@@ -18,6 +19,7 @@
 
 #include "host/linux/egl_context.h"
 #include "host/linux/layer_shell_protocol.h"
+#include "host/linux/wayland_fractional_scale.h"
 #include "host/linux/wayland_session.h"
 
 enum class WaylandLayer { overlay, background };
@@ -47,6 +49,7 @@ struct WaylandLayerSurface {
     wl_egl_window* egl_window;      // from the first configure on
     EglDeviceContext device_context;
     bool swap_interval_set;
+    WaylandFractionalScale fractional;  // exact pixels where offered
 };
 
 // Puts the surface on the output and commits it, to be configured. On the
@@ -63,8 +66,8 @@ void wayland_destroy_layer_surface(WaylandLayerSurface& surface);
 bool wayland_layer_surface_ready(const WaylandLayerSurface& surface);
 
 // The context current on the surface; the EGL window follows the last
-// configure and the output's scale, and its size in pixels is the surface's
-// pixel_width and pixel_height.
+// configure and the output's scale (integer or fractional), and its size in
+// pixels is the surface's pixel_width and pixel_height.
 void wayland_begin_layer_frame(WaylandLayerSurface& surface);
 
 // Asks for the surface's next frame callback and swaps without waiting.

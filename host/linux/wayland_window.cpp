@@ -101,6 +101,7 @@ WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int w
     if (window.maximised) xdg_toplevel_set_fullscreen(window.toplevel, nullptr);
 
     wayland_make_opaque(session.compositor, window.surface);
+    wayland_follow_fractional_scale(window.fractional, window.surface);
     wl_surface_commit(window.surface);
 
     if (!wayland_dispatch_until([&window] { return window.configured; }, configure_seconds))
@@ -125,14 +126,16 @@ bool wayland_apply_configure(WaylandWindow& window) {
             height = window.normal_height;
         }
     }
-    const bool resized = width * scale != window.pixel_width || height * scale != window.pixel_height;
+    const WaylandBufferSize buffer = wayland_buffer_size(window.fractional, width, height, scale,
+                                                         window.maximised ? fallback : nullptr);
+    const bool resized = buffer.width != window.pixel_width || buffer.height != window.pixel_height;
     // Drawn at the outputs' own resolution, not scaled up by the compositor.
     // The scale and the new buffer reach the compositor together, with the
     // next frame's commit.
-    if (scale != window.buffer_scale) wl_surface_set_buffer_scale(window.surface, scale);
-    window.buffer_scale = scale;
-    window.pixel_width = width * scale;
-    window.pixel_height = height * scale;
+    if (buffer.scale != window.buffer_scale) wl_surface_set_buffer_scale(window.surface, buffer.scale);
+    window.buffer_scale = buffer.scale;
+    window.pixel_width = buffer.width;
+    window.pixel_height = buffer.height;
     if (resized && window.egl_window)
         wl_egl_window_resize(window.egl_window, window.pixel_width, window.pixel_height, 0, 0);
     if (window.configure_pending) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/linux/egl_context.h"
+#include "host/linux/wayland_fractional_scale.h"
 #include "host/linux/wayland_session.h"
 #include "host/linux/win32_api.h"
 #include "xdg-shell-client-protocol.h"
@@ -36,6 +37,7 @@ struct WaylandWindow {
     int32_t pixel_width, pixel_height;
     wl_egl_window* egl_window;
     EglDeviceContext device_context;
+    WaylandFractionalScale fractional;  // exact pixels where offered
 };
 
 // A window as CreateWindowExA makes one: full screen on the output the
@@ -47,7 +49,9 @@ struct WaylandWindow {
 WaylandWindow& wayland_create_window(WaylandSession& session, DWORD style, int width, int height);
 
 // Between two frames: takes up the size and scale the compositor gave since
-// the last call. The buffer is the configured size times the buffer scale;
+// the last call. The buffer is the configured size times the buffer scale,
+// or its exact pixels where the compositor tells a fractional scale (a full
+// screen window: its output's mode size, wayland_fractional_scale.h);
 // the EGL window, if there is one, is resized to it, and the configure is
 // acknowledged with the frame that follows. True when the size in pixels
 // changed.

@@ -28,6 +28,10 @@
 #                draws each time, ends each time, and nothing of it, nor of
 #                its end, is in the daemon's log
 #
+#   max-fps      --max-fps 15 in a 320x240 window: between 12 and 15.5 frames
+#                a second; --max-fps 5 with --delay 150000 waits for the later
+#                of the two, not their sum; --max-fps 240 does not lift the
+#                cap of 60
 #   start-up-failures  a table of command lines that cannot start: each ends
 #                with its exit code and exactly one line on standard error
 #
@@ -161,6 +165,27 @@ expect_rate_in_frames() {
   [ "$different" -ge "$fewest" ] || fail "only $different different frames among $count screenshots"
 }
 
+# rate_between LOW HIGH OPTION...: the hack in a 320x240 window with the
+# options draws between LOW and HIGH frames a second, the mean of the
+# driver's frame counter (GALLIUM_HUD=fps, kept off the picture) over 4 s
+# after a warm-up of 2 s.
+rate_between() {
+  local low=$1 high=$2 dump=$x_work/hud-$#-$RANDOM rate
+  shift 2
+  mkdir "$dump"
+  GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_DUMP_DIR=$dump \
+    start_hack --window-id "$window" "$@"
+  sleep 2
+  local skipped
+  skipped=$(wc -l <"$dump/fps" 2>/dev/null || echo 0)
+  sleep 4
+  rate=$(tail -n +"$((skipped + 1))" "$dump/fps" | awk '{ sum += $1; n++ } END { if (n) printf "%.2f", sum / n }')
+  echo "$*: $rate frames a second"
+  [ -n "$rate" ] && awk -v r="$rate" -v low="$low" -v high="$high" 'BEGIN { exit !(r >= low && r <= high) }' ||
+    fail "$*: ${rate:-no} frames a second, not between $low and $high"
+  expect_clean_end TERM
+}
+
 run_daemon() {
   # The active daemon holds the keyboard and the pointer itself.
   check_grabs=0
@@ -228,7 +253,24 @@ start_up_failures() {
 2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 0x
 2|--window-id needs a window number above 0 (decimal, or hex with 0x) (see --help)|--window-id 4294967296
 2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay -1
-2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay 10000001"
+2|--delay needs a number of microseconds up to 10000000 (see --help)|--delay 10000001
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 0
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 0.0
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 240.01
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps -5
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps +5
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 1e2
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps inf
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 0x10
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 1.2.3
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps .
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--max-fps 15fps
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--background --max-fps
+2|--max-fps needs a number of frames a second above 0 and up to 240 (see --help)|--overlay --max-fps --fps
+2|--on-battery needs pause or run (see --help)|--background --on-battery maybe
+2|--on-battery needs pause or run (see --help)|--background --on-battery
+2|--on-battery goes only with --background (see --help)|--overlay --on-battery run
+2|--on-battery goes only with --background (see --help)|--window --on-battery pause"
   local failures=0 code message arguments
   while IFS='|' read -r code message arguments; do
     # shellcheck disable=SC2086
@@ -298,6 +340,16 @@ case "$case_name" in
     [ "$case_name" = window-gone-after-term ] && kill -TERM "$hack_pid"
     destroy_window
     expect_quiet_end "the window's end"
+    ;;
+  max-fps)
+    # The cap, and with --delay the later of the two: 5 a second are 200 ms
+    # a frame, which a pause of 150 ms after a frame of up to 50 ms does not
+    # outlast, so 5 a second, and at least 4 with frames of up to 100 ms;
+    # the two added would be under 3.
+    make_window 150 100 320 240
+    rate_between 12 15.5 --max-fps 15
+    rate_between 3.8 5.2 --max-fps 5 --delay 150000
+    rate_between 40 61 --max-fps 240
     ;;
   daemon) run_daemon ;;
   start-up-failures) start_up_failures ;;

@@ -53,6 +53,21 @@
 #   layers-compositor-gone  the compositor killed under the overlay, then
 #                under the wallpaper: exit code 1 and the one line "the
 #                Wayland compositor closed the connection"
+#   background-frame-cap  --background draws at most 30.5 frames a second
+#                on each output, and with --max-fps 15 between 12 and 15.5,
+#                counted from its commits over 5 s
+#   overlay-frame-cap  the same for --overlay --max-fps 15
+#   background-fullscreen-window  a full-screen window over HEADLESS-1: its
+#                surface commits nothing for 3 s, HEADLESS-2's goes on; with
+#                another over HEADLESS-2, nothing is committed for 3 s and at
+#                most 2 % of a core spent; an empty workspace on HEADLESS-2
+#                shows the effect there again
+#   background-on-battery  UPower (python3-dbusmock's template on a private
+#                system bus) absent at the start: it draws; UPower appears on
+#                mains power: it draws; on battery: no frame for 3 s from the
+#                switch on and at most 2 % of a core; back on mains power:
+#                frames within 1 s, the effect at the time since the start;
+#                --on-battery run draws on battery
 #   layers-cannot-run  where it cannot run (no compositor; a compositor
 #                without a layer shell, weston's headless one) exit code 1
 #                and one line; command lines that do not go together exit
@@ -65,10 +80,13 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sway_session.sh"
+source "$here/layer_commits.sh"
 case_name=$1 check=$2 pointer=$3 close_request=$4 hack=$5 program=$6
 
-saver_pid="" pointer_pid="" weston_pid=""
+saver_pid="" pointer_pid="" weston_pid="" bus_pid="" upower_pid=""
 finish() {
+  [ -n "$upower_pid" ] && kill "$upower_pid" 2>/dev/null
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
@@ -112,11 +130,13 @@ place_pointer() {
 # Sets saver_pid, the saver's own process (as root the account's command
 # runs under runuser, which signals would reach instead), and waiter_pid,
 # the background job that ends with its exit code.
+# The saver's environment besides the desktop's: saver_environment.
+saver_environment=()
 start_saver() {
   saver_started=$(date +%s.%N)
   rm -f "$sway_work/out/saver.pid"
-  as_desktop_user sh -c 'echo $$ >"$0"; exec "$@"' "$sway_work/out/saver.pid" "$copy" "$@" \
-    2>"$sway_work/saver.err" & waiter_pid=$!
+  as_desktop_user sh -c 'echo $$ >"$0"; exec "$@"' "$sway_work/out/saver.pid" \
+    env "${saver_environment[@]}" "$copy" "$@" 2>"$sway_work/saver.err" & waiter_pid=$!
   for attempt in $(seq 1 50); do
     [ -s "$sway_work/out/saver.pid" ] && break
     sleep 0.1
@@ -201,6 +221,78 @@ expect_one_line() {
     grep -qF -- "$text" "$sway_work/one.err" || fail "wanted exit code $want and one line with '$text'"
 }
 
+# measure_rates SECONDS: the frames a second of each surface over the next
+# SECONDS and the saver's processor time meanwhile, in
+# $sway_work/out/rates; the saver runs with WAYLAND_DEBUG=1.
+measure_rates() {
+  measured_seconds=$1
+  layer_frame_rates "$sway_work/saver.err" "$1" "$saver_pid" >"$sway_work/out/rates"
+  sed 's/^/  /' "$sway_work/out/rates"
+}
+
+# rates_between LOW HIGH [WxH...]: each surface measured (of the given
+# sizes, or all of them) drew between LOW and HIGH frames a second.
+rates_between() {
+  local low=$1 high=$2
+  shift 2
+  local wanted=" $* " size frames rate checked=0
+  while read -r size frames rate; do
+    [ "$size" = cpu ] && continue
+    [ $# -gt 0 ] && [ "${wanted#* "$size" }" = "$wanted" ] && continue
+    checked=$((checked + 1))
+    awk -v r="$rate" -v low="$low" -v high="$high" 'BEGIN { exit !(r >= low && r <= high) }' ||
+      fail "the $size surface drew $rate frames a second, not between $low and $high"
+  done <"$sway_work/out/rates"
+  [ "$checked" -ge $# ] && [ "$checked" -gt 0 ] || fail "not every surface's frames were counted"
+}
+
+# cpu_at_most SHARE: the saver's processor time over the last measure was
+# at most SHARE of one core.
+cpu_at_most() {
+  local cpu
+  cpu=$(awk '$1 == "cpu" { print $2 }' "$sway_work/out/rates")
+  awk -v c="$cpu" -v s="$measured_seconds" -v share="$1" 'BEGIN { exit !(c / s <= share) }' ||
+    fail "the saver took $cpu s of processor time in $measured_seconds s"
+}
+
+stop_saver() {
+  kill -TERM "$saver_pid"
+  wait_for_end "$saver_pid" 5 || fail "still running 5 s after SIGTERM"
+  wait "$waiter_pid"
+  saver_pid=""
+}
+
+# A private system bus for UPower, as the desktop's account: sets
+# DBUS_SYSTEM_BUS_ADDRESS for the saver.
+start_system_bus() {
+  local address
+  address=$(as_desktop_user dbus-daemon --session --fork --print-address=1 \
+              --print-pid=3 3>"$sway_work/out/bus.pid") || fail "no private bus"
+  bus_pid=$(cat "$sway_work/out/bus.pid")
+  saver_environment+=(DBUS_SYSTEM_BUS_ADDRESS="$address")
+}
+start_upower() {
+  as_desktop_user env "${saver_environment[@]}" /usr/bin/python3 -m dbusmock --template upower \
+    --system -p "{\"OnBattery\": $1}" >"$sway_work/upower.log" 2>&1 & upower_pid=$!
+  for attempt in $(seq 1 100); do
+    upower_says >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  cat "$sway_work/upower.log"; fail "the mock UPower did not come up"
+}
+upower_says() {
+  as_desktop_user env "${saver_environment[@]}" dbus-send --system --print-reply \
+    --dest=org.freedesktop.UPower /org/freedesktop/UPower org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.UPower string:OnBattery
+}
+set_on_battery() {
+  as_desktop_user env "${saver_environment[@]}" dbus-send --system --print-reply \
+    --dest=org.freedesktop.UPower /org/freedesktop/UPower org.freedesktop.DBus.Properties.Set \
+    string:org.freedesktop.UPower string:OnBattery "variant:boolean:$1" >/dev/null ||
+    fail "UPower took no OnBattery $1"
+  echo "OnBattery $1"
+}
+
 # Another account's own desktop with an overlay on it, as root only (sets
 # other_overlay, the overlay's process, and other_work): a second headless
 # sway, run by the account plasma-test-other, made here if it is missing.
@@ -238,6 +330,97 @@ stop_other_desktop() {
 }
 
 case "$case_name" in
+  background-frame-cap|overlay-frame-cap)
+    # From a warm start, each output's commits over 5 s.
+    saver_environment=(WAYLAND_DEBUG=1)
+    if [ "$case_name" = background-frame-cap ]; then
+      start_saver --background
+      shows HEADLESS-1 1024x768
+      echo "--background:"
+      measure_rates 5
+      # Its cap alone: what the machine keeps up with is not its concern.
+      rates_between 1 30.5 1024x768 320x240
+      stop_saver
+      start_saver --background --max-fps 15
+    else
+      focus_logging_window
+      start_saver --overlay --max-fps 15
+    fi
+    shows HEADLESS-1 1024x768
+    echo "--${case_name%-frame-cap} --max-fps 15:"
+    measure_rates 5
+    rates_between 12 15.5 1024x768 320x240
+    stop_saver
+    ;;
+  background-fullscreen-window)
+    # A full-screen window over HEADLESS-1: the compositor stops its
+    # surface's frame callbacks, and the surface commits nothing.
+    saver_environment=(WAYLAND_DEBUG=1)
+    start_saver --background
+    shows HEADLESS-1 1024x768
+    focus_native_window || fail "no native window"
+    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    sleep 0.5
+    echo "a full-screen window over HEADLESS-1:"
+    measure_rates 3
+    rates_between 0 0 1024x768
+    rates_between 1 31 320x240
+    # A second one over HEADLESS-2: nothing drawn anywhere, and no
+    # processor time beyond waiting.
+    sway focus output HEADLESS-2 || fail "no focus on HEADLESS-2"
+    as_desktop_user weston-eventdemo >/dev/null 2>&1 &
+    for attempt in $(seq 1 100); do
+      [ "$(as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "org.freedesktop.weston.eventdemo"')" -eq 2 ] &&
+        break
+      sleep 0.1
+    done
+    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    sleep 0.5
+    echo "full-screen windows over both outputs:"
+    measure_rates 3
+    rates_between 0 0 1024x768 320x240
+    cpu_at_most 0.02
+    # An empty workspace on HEADLESS-2 shows the wallpaper again.
+    sway workspace 9 || fail "no empty workspace"
+    shows HEADLESS-2 640x480
+    stop_saver
+    ;;
+  background-on-battery)
+    start_system_bus
+    saver_environment+=(WAYLAND_DEBUG=1)
+    # No UPower at the start: it runs as without one, silently.
+    start_saver --background
+    shows HEADLESS-1 1024x768
+    echo "no UPower:"
+    measure_rates 2
+    rates_between 5 31 1024x768 320x240
+    # UPower appears later, on mains power, then the system goes on battery.
+    start_upower false
+    sleep 0.5
+    echo "UPower on mains power:"
+    measure_rates 2
+    rates_between 5 31 1024x768 320x240
+    set_on_battery true
+    echo "on battery, from the switch on:"
+    measure_rates 3
+    rates_between 0 0 1024x768 320x240
+    cpu_at_most 0.02
+    set_on_battery false
+    echo "back on mains power, within 1 s:"
+    measure_rates 1
+    rates_between 1 61 1024x768 320x240
+    shows HEADLESS-1 1024x768
+    grep -v '^\[' "$sway_work/saver.err" && fail "lines on standard error"
+    stop_saver
+    # --on-battery run: drawing goes on.
+    set_on_battery true
+    start_saver --background --on-battery run
+    shows HEADLESS-1 1024x768
+    echo "on battery with --on-battery run:"
+    measure_rates 2
+    rates_between 5 31 1024x768 320x240
+    stop_saver
+    ;;
   overlay-outputs)
     focus_logging_window
     start_saver --overlay

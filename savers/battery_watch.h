@@ -1,0 +1,19 @@
+#pragma once
+
+// Whether the system runs on battery, as UPower tells on the system bus
+// (its OnBattery property), followed as it changes and as UPower comes and
+// goes, also when it appears after the start. Everything is asked for
+// without waiting on the bus: the answers come in as the watch is looked
+// at. Without a system bus, or with no UPower on it, the system counts as
+// on mains power, and nothing is said.
+struct BatteryWatch;
+
+// Null when the system bus cannot be reached; on_battery(nullptr) is false.
+BatteryWatch* start_battery_watch();
+
+// Handles what the bus has sent since the last look, without waiting, and
+// tells whether the system runs on battery now. A bus connection that fails
+// later leaves the watch on mains power for good.
+bool on_battery(BatteryWatch* watch);
+
+void stop_battery_watch(BatteryWatch* watch);
