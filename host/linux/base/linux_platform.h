@@ -33,6 +33,9 @@ struct LinuxPlatform {
     // From the events pumped so far. X11 and xkbcommon give keysyms the same
     // values, so either system takes the keysym the key poll asks for.
     KeyState (*key_state)(uint32_t keysym);
+    // Whether the window manager or the compositor has asked the programs'
+    // window to close, from the events pumped so far.
+    bool (*close_requested)();
     int (*choose_pixel_format)(HDC device_context, const PIXELFORMATDESCRIPTOR& request);
     BOOL (*set_pixel_format)(HDC device_context, int format);
     HGLRC (*create_context)(HDC device_context);

@@ -55,7 +55,10 @@ SHORT GetAsyncKeyState(int virtual_key) {
     if (keysym == XKB_KEY_NoSymbol) return 0;
     const LinuxPlatform& platform = linux_platform();
     platform.pump_events();
-    const KeyState key = platform.key_state(keysym);
+    KeyState key = platform.key_state(keysym);
+    // The desktop asking the window to close is the user's way out, as
+    // Escape is.
+    if (virtual_key == VK_ESCAPE && platform.close_requested()) key.pressed = true;
     // The top bit says the key is down now, the low bit that it was pressed
     // since the previous poll.
     return static_cast<SHORT>((key.down ? 0x8000 : 0) | (key.pressed ? 1 : 0));

@@ -68,13 +68,10 @@ void hide_cursor(bool hidden) {
 }
 
 KeyState key_state(uint32_t keysym) {
-    KeyState key = wayland_key_state(wayland_session().seat.keyboard, keysym);
-    // The compositor asking the window to close is the user's way out, as
-    // Escape is.
-    if (keysym == XKB_KEY_Escape && program_window && program_window->close_requested)
-        key.pressed = true;
-    return key;
+    return wayland_key_state(wayland_session().seat.keyboard, keysym);
 }
+
+bool close_requested() { return program_window && program_window->close_requested; }
 
 int choose_pixel_format(HDC device_context, const PIXELFORMATDESCRIPTOR& request) {
     return egl_choose_format(window_of(device_context).device_context, request);
@@ -116,6 +113,7 @@ constexpr LinuxPlatform record() {
     platform.frame_size = frame_size;
     platform.hide_cursor = hide_cursor;
     platform.key_state = key_state;
+    platform.close_requested = close_requested;
     platform.choose_pixel_format = choose_pixel_format;
     platform.set_pixel_format = set_pixel_format;
     platform.create_context = create_context;

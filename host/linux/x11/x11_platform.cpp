@@ -1,7 +1,5 @@
 #include "x11_platform.h"
 
-#include <X11/keysym.h>
-
 #include "glx_context.h"
 #include "x11_cursor.h"
 #include "x11_keyboard.h"
@@ -56,13 +54,10 @@ void hide_cursor(bool hidden) { x11_hide_cursor(x11_session().display, hidden); 
 
 KeyState key_state(uint32_t keysym) {
     X11Session& session = x11_session();
-    KeyState key = x11_key_state(session.display, session.keyboard, keysym);
-    // The window manager asking the window to close is the user's way out,
-    // as Escape is.
-    if (keysym == XK_Escape && program_window && program_window->close_requested)
-        key.pressed = true;
-    return key;
+    return x11_key_state(session.display, session.keyboard, keysym);
 }
+
+bool close_requested() { return program_window && program_window->close_requested; }
 
 int choose_pixel_format(HDC device_context, const PIXELFORMATDESCRIPTOR& request) {
     return glx_choose_format(*x11_device_context_of(device_context), request);
@@ -102,6 +97,7 @@ constexpr LinuxPlatform record() {
     platform.frame_size = frame_size;
     platform.hide_cursor = hide_cursor;
     platform.key_state = key_state;
+    platform.close_requested = close_requested;
     platform.choose_pixel_format = choose_pixel_format;
     platform.set_pixel_format = set_pixel_format;
     platform.create_context = create_context;
