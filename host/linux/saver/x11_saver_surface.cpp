@@ -1,4 +1,4 @@
-#include "saver_surface.h"
+#include "x11_saver_surface.h"
 
 #include <algorithm>
 #include <cstdio>

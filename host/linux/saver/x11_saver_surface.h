@@ -2,22 +2,22 @@
 
 // The way into the Linux layer for the screen-saver fronts over X11 (on the
 // layers of a Wayland desktop it is wayland_layer_saver.h). A saver is told
-// where to draw rather than making a full-screen window and runs a frame loop
-// of its own with the host's frame step.
+// where to draw rather than making a full-screen window, and runs a frame
+// loop of its own with the host's frame step.
 //
-// Over X11 a saver reads no input (whoever started it watches the user): it
-// hands the surface's window to attach_rendering_context and draws at
+// It draws on an X window: one another program made (the screen-saver
+// daemon's, the root window, one named on the command line) or one of its
+// own. It reads no input (whoever started it watches the user): it hands the
+// surface's window to attach_rendering_context and draws at
 // saver_surface_size. The layer follows that size, the user's request to
 // close and the window's end from the system's events, which the saver pumps
 // once a frame.
-// Over X11 a saver draws on an X window: one another program made (the
-// screen-saver daemon's, the root window, one named on the command line) or
-// one of its own. The first call connects to the X server DISPLAY names and
-// makes X11 the system behind the Win32 names, whatever else the desktop
-// runs; without a display the process ends with a line naming it and exit
-// code 1. From then on the X errors that a destroyed window brings are taken
-// as news of its end; any other X error ends the process with one line and
-// exit code 1.
+//
+// The first call connects to the X server DISPLAY names and makes X11 the
+// system behind the Win32 names, whatever else the desktop runs; without a
+// display the process ends with a line naming it and exit code 1. From then
+// on the X errors that a destroyed window brings are taken as news of its
+// end; any other X error ends the process with one line and exit code 1.
 #include <X11/Xlib.h>
 
 #include "win32_api.h"
