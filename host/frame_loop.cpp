@@ -1,7 +1,7 @@
 #include "host/gl_entry.h"
 #include "host/host.h"
 #ifndef _WIN32
-#include "host/linux/window_size_step.h"
+#include "host/follow_window_size.h"
 #endif
 
 void run_frame_loop(const DisplaySurface& surface, const ShaderProgram& shader,

@@ -7,7 +7,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include "host/linux/win32_api.h"
+#include "host/linux/base/win32_api.h"
 #endif
 
 #include <GL/gl.h>

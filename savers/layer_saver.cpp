@@ -7,8 +7,8 @@
 #include <set>
 
 #include "host/frame_step.h"
-#include "host/linux/monotonic_clock.h"
-#include "host/linux/wayland_layer_saver.h"
+#include "host/linux/base/monotonic_clock.h"
+#include "host/linux/saver/wayland_layer_saver.h"
 #include "savers/battery_watch.h"
 #include "savers/frame_cap.h"
 #include "savers/frame_rate_text.h"

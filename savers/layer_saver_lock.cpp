@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/linux/monotonic_clock.h"
+#include "host/linux/base/monotonic_clock.h"
 
 namespace {
 

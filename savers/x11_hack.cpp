@@ -16,7 +16,7 @@
 
 #include "effects/catalogue.h"
 #include "host/host.h"
-#include "host/linux/saver_surface.h"
+#include "host/linux/saver/x11_saver_surface.h"
 #include "savers/frame_pace.h"
 #include "savers/frame_rate_text.h"
 #include "savers/hack_command_line.h"

@@ -3,7 +3,7 @@
 // whatever the compositor rounded the surface's size to.
 #include <gtest/gtest.h>
 
-#include "host/linux/wayland_fractional_scale.h"
+#include "host/linux/wayland/wayland_fractional_scale.h"
 
 namespace {
 

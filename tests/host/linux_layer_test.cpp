@@ -14,8 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/linux/x11_handles.h"
-#include "host/linux/x11_session.h"
+#include "host/linux/x11/x11_handles.h"
+#include "host/linux/x11/x11_session.h"
 #include "host/platform.h"
 
 namespace {

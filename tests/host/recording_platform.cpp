@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "host/linux/window_size_step.h"
+#include "host/follow_window_size.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "host/linux/linux_platform.h"
-
-// The Win32 names over Xlib and GLX.
-extern const LinuxPlatform x11_platform;
