@@ -7,11 +7,12 @@ build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev li
        libwayland-dev wayland-protocols libxkbcommon-dev
        libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcli11-dev
        libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libwebp-dev
-       g++-mingw-w64-i686 help2man dpkg-dev)
+       g++-mingw-w64-i686 help2man dpkg-dev libglib2.0-bin)
 tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium xvfb xdotool x11-utils imagemagick openbox
        sway xwayland grim wtype weston
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
-       python3 lintian xscreensaver)
+       python3 lintian xscreensaver
+       gnome-shell python3-dbusmock dbus-daemon)
 
 wanted=("${build[@]}")
 [ "${1:-}" = "--tests" ] && wanted+=("${tests[@]}")

@@ -155,7 +155,8 @@ void balance(Expression& left, Expression& right, size_t offset) {
 
 class Translator {
 public:
-    explicit Translator(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
+    Translator(std::vector<Token> tokens, const ShadingDialect& dialect)
+        : tokens_(std::move(tokens)), dialect_(dialect) {
         names_["gl_FragCoord"] = Type::vec4;
         names_["gl_FragColor"] = Type::vec4;
     }
@@ -212,7 +213,7 @@ private:
         Type type;
         type_keyword(type_token.text, type);
         if (type == Type::void_) fail("a void variable", type_token.offset);
-        emit(type_token);
+        out_ += type_token.lead + spelled_type(type_token.text);
         while (true) {
             const Token name = take();
             if (name.kind != TokenKind::identifier) fail("a name expected", name.offset);
@@ -273,7 +274,7 @@ private:
             fail("an assignment to an undeclared name '" + name.text + "'", name.offset);
         if (name.text == "gl_FragCoord") fail("an assignment to gl_FragCoord", name.offset);
         if (next_is(".")) fail("an assignment to a component", peek().offset);
-        out_ += name.lead + (name.text == "gl_FragColor" ? colour_output : name.text);
+        out_ += name.lead + (name.text == "gl_FragColor" ? dialect_.colour_output : name.text);
         emit(expect("="));
         const Expression value = converted(names_[name.text], expression());
         out_ += value.lead + value.body;
@@ -382,7 +383,7 @@ private:
 
     Expression primary() {
         const Token token = take();
-        if (token.kind == TokenKind::number) return literal(token);
+        if (token.kind == TokenKind::number) return literal(token, dialect_.unsigned_as_int);
         if (token.kind == TokenKind::punctuation && token.text == "(") {
             Expression inner = expression();
             const Token close = expect(")");
@@ -398,10 +399,12 @@ private:
         const auto found = names_.find(token.text);
         if (found == names_.end() || token.text == "gl_FragColor")
             fail("an unknown name '" + token.text + "'", token.offset);
-        return {token.lead, token.text, found->second, false, token.offset};
+        const std::string& read =
+            token.text == "gl_FragCoord" ? dialect_.fragment_coordinate : token.text;
+        return {token.lead, read, found->second, false, token.offset};
     }
 
-    static Expression literal(const Token& token) {
+    static Expression literal(const Token& token, bool unsigned_as_int) {
         const std::string& text = token.text;
         if (text.find('.') != std::string::npos) {
             if (text.back() == 'u' || text.find('.') != text.rfind('.'))
@@ -410,7 +413,9 @@ private:
         }
         const bool unsigned_suffix = text.back() == 'u';
         if (text.size() - unsigned_suffix > 1 && text[0] == '0') fail("an octal number", token.offset);
-        if (unsigned_suffix) return {token.lead, text, Type::uint_, false, token.offset};
+        if (unsigned_suffix)
+            return {token.lead, unsigned_as_int ? text.substr(0, text.size() - 1) : text,
+                    Type::uint_, false, token.offset};
         return {token.lead, text, Type::int_, true, token.offset};
     }
 
@@ -428,7 +433,8 @@ private:
         if (!constructor && function == float_functions.end())
             fail("a call of '" + name.text + "'", name.offset);
 
-        std::string body = (exact_replacement(name.text) ? own_prefix : "") + name.text +
+        const bool own = dialect_.own_trigonometry && exact_replacement(name.text);
+        std::string body = (own ? own_prefix : "") + spelled_type(name.text) +
                            written(expect("("));
         std::vector<Expression> arguments;
         while (true) {
@@ -450,7 +456,13 @@ private:
         return {name.lead, body, constructor ? constructed : Type::float_, false, name.offset};
     }
 
+    // A type's keyword, or a name, as the dialect writes it.
+    std::string spelled_type(const std::string& word) const {
+        return dialect_.unsigned_as_int && word == "uint" ? "int" : word;
+    }
+
     std::vector<Token> tokens_;
+    const ShadingDialect& dialect_;
     size_t next_ = 0;
     std::map<std::string, Type> names_;
     std::string out_;
@@ -459,10 +471,16 @@ private:
 }  // namespace
 
 std::string translate(const std::string& text) {
+    static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false};
+    return translate(text, webgl2);
+}
+
+std::string translate(const std::string& text, const ShadingDialect& dialect) {
     if (text.compare(0, source_version_line.size(), source_version_line) != 0)
         throw TranslationError("the text does not start with the line " +
                                source_version_line.substr(0, source_version_line.size() - 1));
-    return es_prologue() + Translator(tokenize(text, source_version_line.size())).translation_unit();
+    return dialect.prologue +
+           Translator(tokenize(text, source_version_line.size()), dialect).translation_unit();
 }
 
 }  // namespace glsl_es

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/web/shading_dialect.h"
+
 // The effect texts rewritten for WebGL 2, whose shading language is GLSL ES
 // 3.00: the version line becomes "#version 300 es" with high precision for
 // floats and integers, gl_FragColor becomes a declared output, and every
@@ -30,5 +32,9 @@ inline constexpr const char* colour_output = "plasma_colour";
 
 // text: a complete effect text starting with its version line.
 std::string translate(const std::string& text);
+
+// The same reading of the text written in another dialect (WebGL 2's is
+// the one above).
+std::string translate(const std::string& text, const ShadingDialect& dialect);
 
 }  // namespace glsl_es
