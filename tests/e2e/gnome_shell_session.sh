@@ -100,14 +100,14 @@ start_shell() {
   as_shell_user sh -c 'echo $$ >"$0/out/shell.pid"; exec "$@"' "$shell_work" \
     gnome-shell --headless --wayland --no-x11 "${monitors[@]}" >"$shell_work/shell.log" 2>&1 &
   # Under load the Shell takes up to a minute to start; it starts in the
-  # overview, which a step hides (again, if the start-up animation showed it
-  # after the first).
+  # overview, which a step hides once the start-up animation is over.
   for attempt in $(seq 1 600); do
     shell_pid=$(cat "$shell_work/out/shell.pid" 2>/dev/null)
     if [ -n "$shell_pid" ] && ! kill -0 "$shell_pid" 2>/dev/null; then break; fi
     [ "$(shell_eval 'global.plasmaTestReady === true' 2>/dev/null)" = true ] &&
-      [ "$(shell_eval 'Main.overview.hide(); Main.overview.visible || Main.overview.animationInProgress' \
-           2>/dev/null)" = false ] && return 0
+      [ "$(shell_eval 'Main.overview.hide(); Main.layoutManager._startingUp ||
+             Main.overview.visible || Main.overview.animationInProgress' 2>/dev/null)" = false ] &&
+      return 0
     sleep 0.5
   done
   echo "the Shell did not start:" >&2; cat "$shell_work/shell.log" >&2

@@ -91,6 +91,8 @@ every_monitor_shows() {
 # up to 10 s.
 normal_background() {
   local index began same
+  # The layout manager shows the top bar again when a fullscreen window goes.
+  shell_eval 'Main.layoutManager.panelBox.hide()' >/dev/null
   began=$(date +%s.%N)
   while running_less_than "$began" 10; do
     same=1
@@ -115,7 +117,6 @@ shell_eval 'Main.layoutManager.panelBox.hide()' >/dev/null
 for index in "${!geometry[@]}"; do
   shot_of "$index" "$shell_work/out/normal$index.png" || { echo "FAIL: no screenshot"; exit 1; }
 done
-actors_before=$(shell_eval 'global.plasmaTest.stageActors()')
 log_mark=$(($(shell_log | wc -l) + 1))
 
 setting "set_boolean('saver', false)"
@@ -153,6 +154,7 @@ expect "wallpaper setting on again" every_monitor_shows "$started" "${programs[-
 
 shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
 expect "extension off: the normal background" normal_background
+actors_before=$(shell_eval 'global.plasmaTest.stageActors()')
 for cycle in $(seq 1 10); do
   shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
   shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
@@ -167,8 +169,8 @@ if [ "$layout" = two ]; then
   # The saver over a window that records the keys it gets.
   shell_eval 'Main.layoutManager.panelBox.show()' >/dev/null
   setting "set_boolean('wallpaper', false)"
+  setting "set_boolean('saver', false)"
   setting "set_uint('idle-seconds', 5)"
-  setting "set_boolean('saver', true)"
   setting "set_string('effect', 'swirl')"
   shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
   keys=$shell_work/out/window.keys
@@ -178,11 +180,13 @@ if [ "$layout" = two ]; then
   sleep 1
   expect "without the saver a key reaches the window" grep -qx b "$keys"
 
+  # The saver's clock starts when it shows, after STARTED.
   saver_comes() {
     started=$(date +%s.%N)
+    [ -n "${1:-}" ] && setting "$1"
     becomes "global.plasmaTest.saverShown()" true 30
   }
-  expect "the saver after 5 s idle" saver_comes
+  expect "the saver after 5 s idle" saver_comes "set_boolean('saver', true)"
   expect "the saver covers every monitor, the window and the top bar" \
     every_monitor_shows "$started" swirl
   expect "the cursor is hidden" evaluates_to \

@@ -4,6 +4,7 @@
 //
 //   gjs shell_test_window.js LOG_FILE [--fullscreen]
 imports.gi.versions.Gtk = '4.0';
+imports.gi.versions.Gdk = '4.0';
 const {Gdk, Gio, GLib, Gtk} = imports.gi;
 
 const [logFile, mode] = ARGV;

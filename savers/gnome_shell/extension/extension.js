@@ -17,8 +17,9 @@ class PlasmaExtension {
     enable() {
         this._settings = ExtensionUtils.getSettings();
         this._power = new PowerState();
-        this._saver = new Saver(this._settings);
         this._wallpaper = null;
+        // Nothing of the wallpaper shows under the saver: it pauses.
+        this._saver = new Saver(this._settings, active => this._wallpaper?.setPaused(active));
         this._settings.connectObject('changed::wallpaper', () => this._syncWallpaper(), this);
         this._syncWallpaper();
     }
@@ -27,6 +28,7 @@ class PlasmaExtension {
         const wanted = this._settings.get_boolean('wallpaper');
         if (wanted && !this._wallpaper) {
             this._wallpaper = new Wallpaper(this._settings, this._power);
+            this._wallpaper.setPaused(this._saver.active);
         } else if (!wanted && this._wallpaper) {
             this._wallpaper.destroy();
             this._wallpaper = null;

@@ -36,8 +36,10 @@ const RELEASES = new Set([
 ]);
 
 var Saver = class {
-    constructor(settings) {
+    // onActiveChanged(active): called when the saver starts and ends.
+    constructor(settings, onActiveChanged) {
         this._settings = settings;
+        this._onActiveChanged = onActiveChanged;
         this._idleMonitor = global.backend.get_core_idle_monitor();
         this._watch = 0;
         this._cover = null;
@@ -98,6 +100,7 @@ var Saver = class {
         });
         this._surfaces.forEach(surface => surface.show(0));
         this._timeline.start();
+        this._onActiveChanged(true);
     }
 
     _setEffect() {
@@ -156,6 +159,7 @@ var Saver = class {
         this._cover = null;
         this._surfaces = [];
         this._cursorTracker.set_pointer_visible(true);
+        this._onActiveChanged(false);
     }
 
     destroy() {

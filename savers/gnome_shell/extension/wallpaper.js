@@ -9,6 +9,7 @@
 // effect chosen, as the effect's program would. A monitor with a fullscreen window, and
 // every monitor while the computer runs on battery, draws nothing: the
 // normal background shows there, and with nothing to draw no frame is asked.
+// Under the screen saver it is paused and draws nothing either.
 
 const {Clutter, GLib} = imports.gi;
 const Main = imports.ui.main;
@@ -24,6 +25,7 @@ var Wallpaper = class {
         this._effect = findEffect(settings.get_string('effect'));
         this._surfaces = [];
         this._timer = 0;
+        this._paused = false;
 
         this._group = new Clutter.Actor({name: 'plasma-wallpaper'});
         const backgrounds = Main.layoutManager._backgroundGroup;
@@ -60,11 +62,17 @@ var Wallpaper = class {
         this._frame();
     }
 
+    // While paused (under the screen saver) nothing draws.
+    setPaused(paused) {
+        this._paused = paused;
+        this._sync();
+    }
+
     // Which monitors draw, and whether any frame is wanted at all.
     _sync() {
-        const onBattery = this._power.onBattery;
+        const drawNothing = this._paused || this._power.onBattery;
         for (const surface of this._surfaces) {
-            surface.actor.visible = !onBattery &&
+            surface.actor.visible = !drawNothing &&
                 !global.display.get_monitor_in_fullscreen(surface.monitor.index);
         }
         const drawing = this._surfaces.some(surface => surface.actor.visible);
