@@ -5,13 +5,17 @@
 # python3-dbusmock stands in for the login manager (without one the Shell
 # stops at start-up) and for UPower.
 #
-#   start_shell EXTENSION_ZIP HELPER_DIR WxH...
+#   start_shell EXTENSION HELPER_DIR WxH...
 #                             starts the Shell with one virtual monitor of
-#                             each size, the extension's zip installed for
-#                             the account by gnome-extensions install, and
+#                             each size, the extension installed, and
 #                             the test helper extension in
 #                             HELPER_DIR enabled; waits until the helper
-#                             answers and the overview is hidden
+#                             answers and the overview is hidden. EXTENSION
+#                             is its zip, installed for the account by
+#                             gnome-extensions install, or a data folder
+#                             (share/ of an installed prefix) whose
+#                             extension and schemas the Shell takes as the
+#                             system's, as from the package
 #   shell_eval JS             runs JS in the Shell and prints its result;
 #                             fails when the Shell reports an exception
 #   shell_shot X Y W H FILE   screenshot of that area of the stage, without
@@ -29,6 +33,7 @@ desktop_account=plasma-test
 as_shell_user() {
   local environment=(XDG_RUNTIME_DIR="$shell_work/run" HOME="$shell_work/home"
     GSETTINGS_BACKEND=keyfile DBUS_SESSION_BUS_ADDRESS="$session_bus"
+    XDG_DATA_DIRS="${shell_data_dirs:-/usr/local/share:/usr/share}"
     DBUS_SYSTEM_BUS_ADDRESS="$system_bus" NO_AT_BRIDGE=1)
   if [ "$(id -u)" -eq 0 ]; then
     runuser -u "$desktop_account" -- env "${environment[@]}" "$@"
@@ -65,10 +70,15 @@ start_shell() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown -R "$desktop_account" "$shell_work/run" "$shell_work/home" "$shell_work/out"
   fi
-  # A copy the account can read wherever the build is.
-  install -m 644 "$extension" "$shell_work/$(basename "$extension")"
-  as_shell_user gnome-extensions install --force "$shell_work/$(basename "$extension")" ||
-    { echo "gnome-extensions install failed" >&2; return 1; }
+  shell_data_dirs=""
+  if [ -d "$extension" ]; then
+    shell_data_dirs="$extension:/usr/share"
+  else
+    # A copy the account can read wherever the build is.
+    install -m 644 "$extension" "$shell_work/$(basename "$extension")"
+    as_shell_user gnome-extensions install --force "$shell_work/$(basename "$extension")" ||
+      { echo "gnome-extensions install failed" >&2; return 1; }
+  fi
   system_bus=$(start_bus system) && session_bus=$(start_bus session) || {
     echo "the buses did not start" >&2; return 1; }
   as_shell_user /usr/bin/python3 -m dbusmock --template logind --system \

@@ -2,11 +2,13 @@
 # The GNOME Shell extension in a real GNOME Shell 43 without a screen, one
 # Shell for a monitor layout and every check of that layout inside it.
 #
-#   shell_extension_under_gnome.sh LAYOUT EXTENSION_ZIP HELPER_DIR TEST_WINDOW CHECK
+#   shell_extension_under_gnome.sh LAYOUT EXTENSION HELPER_DIR TEST_WINDOW CHECK
 #
 # LAYOUT one: one 1024x768 monitor; two: that and an 800x600 one beside it.
-# EXTENSION_ZIP the extension's zip (UUID.shell-extension.zip), installed
-# as a user would, HELPER_DIR the
+# EXTENSION the extension's zip (UUID.shell-extension.zip), installed as a
+# user would, or --system=BUILD_DIR: the build installed into a scratch
+# prefix, its schemas compiled there as the package's trigger does, and the
+# Shell given that prefix's share/ as a system data folder. HELPER_DIR the
 # test helper extension, TEST_WINDOW the GTK window script, CHECK
 # screenshot_check.
 #
@@ -24,7 +26,17 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/gnome_shell_session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/running_time.sh"
 layout=$1 extension=$2 helper=$3 test_window=$4 check=$5
-uuid=$(basename "$extension" .shell-extension.zip)
+case $extension in
+  --system=*)
+    prefix=$(mktemp -d)
+    trap 'rm -rf "$prefix"' EXIT
+    cmake --install "${extension#--system=}" --prefix "$prefix/usr" >/dev/null &&
+      glib-compile-schemas "$prefix/usr/share/glib-2.0/schemas" &&
+      chmod -R a+rX "$prefix" || { echo "FAIL: the install"; exit 1; }
+    extension=$prefix/usr/share
+    uuid=$(ls "$extension/gnome-shell/extensions") ;;
+  *) uuid=$(basename "$extension" .shell-extension.zip) ;;
+esac
 programs=(ripple ripple2 swirl swirl2 arcs)
 failures=0
 
@@ -36,7 +48,7 @@ expect() {
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-trap stop_shell EXIT
+trap 'stop_shell; rm -rf "${prefix:-}"' EXIT
 sizes=(1024x768)
 [ "$layout" = two ] && sizes+=(800x600)
 start_shell "$extension" "$helper" "${sizes[@]}" || exit 1

@@ -10,12 +10,15 @@ const Main = imports.ui.main;
 
 const extensionUuid = 'plasma-effects@plasma.invalid';
 
-// The extension's settings, from the schema it carries.
+// The extension's settings, from the schema it carries or, installed for
+// the whole system, from the system's schemas.
 function settings() {
     const extension = Main.extensionManager.lookup(extensionUuid);
-    const source = Gio.SettingsSchemaSource.new_from_directory(
-        extension.dir.get_child('schemas').get_path(),
-        Gio.SettingsSchemaSource.get_default(), false);
+    const schemas = extension.dir.get_child('schemas');
+    const source = schemas.query_exists(null)
+        ? Gio.SettingsSchemaSource.new_from_directory(schemas.get_path(),
+            Gio.SettingsSchemaSource.get_default(), false)
+        : Gio.SettingsSchemaSource.get_default();
     return new Gio.Settings({settings_schema: source.lookup('org.gnome.shell.extensions.plasma', false)});
 }
 
@@ -31,18 +34,15 @@ function seat() {
 }
 
 function tapKey(keyval) {
-    keyboard ??= seat().create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
     keyboard.notify_keyval(now(), keyval, Clutter.KeyState.PRESSED);
     keyboard.notify_keyval(now(), keyval, Clutter.KeyState.RELEASED);
 }
 
 function movePointer(dx, dy) {
-    pointer ??= seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
     pointer.notify_relative_motion(now(), dx, dy);
 }
 
 function placePointer(x, y) {
-    pointer ??= seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
     pointer.notify_absolute_motion(now(), x, y);
 }
 
@@ -78,6 +78,10 @@ class Helper {
         // No banner (such as the one unsafe mode shows) over the pictures.
         Main.messageTray.bannerBlocked = true;
         global.context.unsafe_mode = true;
+        // Made long before their first event: the first key of a device
+        // made just before it is lost.
+        keyboard = seat().create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        pointer = seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         global.plasmaTest = {
             settings, tapKey, movePointer, placePointer, stageActors, monitors, wallpaperShown,
             saverShown,
