@@ -11,8 +11,8 @@
 #
 # usage: shell_wallpaper_cost.sh [--seconds S] [--warm-up S] [--effect NAME]
 #                                [--cycles N] EXTENSION_ZIP
-# Prints one line a layout and state: the share of a core, and one line a
-# layout for the memory.
+# Prints one line a layout and state: the share of a core and the frames a
+# second the stage painted, and one line a layout for the memory.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/gnome_shell_session.sh"
@@ -39,15 +39,20 @@ shell_ticks() { awk '{ print $14 + $15 }' "/proc/$shell_pid/stat"; }
 resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$shell_pid/status"; }
 setting() { shell_eval "global.plasmaTest.settings().$1" >/dev/null; }
 
-# measure LABEL: the share of a core over the measured seconds.
+# measure LABEL: the share of a core over the measured seconds, and the
+# stage's frames a second (all monitors' views paint in one stage frame).
 measure() {
-  local before after
+  local before after frames_before frames_after
   sleep "$warm_up"
+  frames_before=$(shell_eval 'global.plasmaTest.paintedFrames()')
   before=$(shell_ticks)
   sleep "$seconds"
   after=$(shell_ticks)
+  frames_after=$(shell_eval 'global.plasmaTest.paintedFrames()')
   awk -v label="$1" -v ticks=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" \
-    'BEGIN { printf "%-40s %5.1f %% of a core\n", label, 100 * ticks / hz / s }'
+      -v frames=$((frames_after - frames_before)) \
+    'BEGIN { printf "%-44s %5.1f %% of a core, %5.1f frames/s\n", label, 100 * ticks / hz / s,
+             frames / s }'
 }
 
 for layout in one two; do
@@ -57,6 +62,7 @@ for layout in one two; do
   setting "set_boolean('saver', false)"
   setting "set_string('effect', '$effect')"
   setting "set_uint('frame-cap', 30)"
+  shell_eval 'global.plasmaTest.paintedFrames()' >/dev/null
   measure "$layout monitor(s), normal background"
   shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
   measure "$layout monitor(s), $effect wallpaper at 30 fps"
@@ -69,7 +75,7 @@ for layout in one two; do
     shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
     shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
   done
-  shell_eval 'imports.system.gc()' >/dev/null
+  shell_eval 'imports.system.gc(); imports.system.gc()' >/dev/null
   sleep "$warm_up"
   echo "$layout monitor(s), resident memory before and after $cycles enable/disable cycles:" \
     "$before KiB, $(resident_kib) KiB"

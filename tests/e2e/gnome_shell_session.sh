@@ -126,7 +126,10 @@ start_shell() {
 
 shell_eval() {
   local reply
-  reply=$(as_shell_user gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+  # A Shell drawing in software on a loaded machine may answer late: a step
+  # that timed out would still run later, out of order.
+  reply=$(as_shell_user gdbus call --timeout 120 --session --dest org.gnome.Shell \
+    --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Eval "$1") || return 1
   # (true, 'result') or (false, 'exception')
   case $reply in
@@ -137,7 +140,7 @@ shell_eval() {
 
 shell_shot() {
   rm -f "$5"
-  as_shell_user gdbus call --session --dest org.gnome.Shell.Screenshot \
+  as_shell_user gdbus call --timeout 120 --session --dest org.gnome.Shell.Screenshot \
     --object-path /org/gnome/Shell/Screenshot --method org.gnome.Shell.Screenshot.ScreenshotArea \
     "$1" "$2" "$3" "$4" false "$5" >/dev/null && [ -s "$5" ]
 }

@@ -46,12 +46,12 @@ function floatValue(number) {
 // in pixels (b, c) and the uniforms that turn the framebuffer's coordinates
 // into the actor's own window coordinates, from the framebuffer it is drawn
 // into this time (a monitor's own, rows upward, or an offscreen one, rows
-// downward) and the actor's place on the monitor's view.
+// downward) and the actor's place on the monitor's view. A screenshot of an
+// area other than a monitor or the whole stage shows the picture misplaced.
 const EffectShader = GObject.registerClass(
 class PlasmaEffectShader extends Clutter.ShaderEffect {
-    _init(text) {
+    _init() {
         super._init({shader_type: Clutter.ShaderType.FRAGMENT_SHADER});
-        this.set_shader_source(text);
         this._placement = '';
     }
 
@@ -65,12 +65,19 @@ class PlasmaEffectShader extends Clutter.ShaderEffect {
         const [view] = actor.peek_stage_views();
         if (!view)
             return;
+        // The framebuffer holds the monitor's view, or (a screenshot of the
+        // whole stage) all of the stage from its corner.
         const layout = new cairo.RectangleInt();
         view.get_layout(layout);
-        const scale = framebuffer.get_width() / layout.width;
+        let scale = framebuffer.get_width() / layout.width;
+        let [originX, originY] = [layout.x, layout.y];
+        if (Math.abs(framebuffer.get_height() - layout.height * scale) > 0.5) {
+            scale = framebuffer.get_width() / global.stage.width;
+            [originX, originY] = [0, 0];
+        }
         const [x, y] = actor.get_transformed_position();
-        const left = Math.round((x - layout.x) * scale);
-        const top = Math.round((y - layout.y) * scale);
+        const left = Math.round((x - originX) * scale);
+        const top = Math.round((y - originY) * scale);
         const width = Math.round(actor.width * scale);
         const height = Math.round(actor.height * scale);
         const upward = framebuffer instanceof Cogl.Onscreen;
@@ -87,6 +94,24 @@ class PlasmaEffectShader extends Clutter.ShaderEffect {
         this.set_uniform_value('c', floatValue(height));
     }
 });
+
+// One shader class for each effect, its text the class's own: Clutter
+// builds a class's text once for all its shaders, for as long as the Shell
+// runs, so a shader made again (another monitor, the extension turned off
+// and on) builds nothing and leaves nothing behind.
+const shaderClasses = new Map();
+function shaderClassFor(effect) {
+    if (!shaderClasses.has(effect.name)) {
+        shaderClasses.set(effect.name, GObject.registerClass({
+            GTypeName: `PlasmaEffectShader_${effect.name}`,
+        }, class extends EffectShader {
+            vfunc_get_static_shader_source() {
+                return effect.text;
+            }
+        }));
+    }
+    return shaderClasses.get(effect.name);
+}
 
 // The picture is drawn over opaque black of its own: Cogl blends a shader's
 // colour over what lies beneath by its alpha, which the texts leave at the
@@ -115,7 +140,7 @@ var EffectSurface = class {
     setEffect(effect) {
         if (this._shader)
             this._picture.remove_effect(this._shader);
-        this._shader = new EffectShader(effect.text);
+        this._shader = new (shaderClassFor(effect))();
         this._picture.add_effect(this._shader);
     }
 
@@ -130,7 +155,11 @@ var EffectSurface = class {
         this._shader.set_uniform_value('a', floatValue(effectTime));
     }
 
+    // The shader goes first: the actor lets go of it and its offscreen
+    // picture at once.
     destroy() {
+        this._picture.remove_effect(this._shader);
+        this._shader = null;
         this.actor.destroy();
     }
 };

@@ -69,6 +69,16 @@ function saverShown() {
     return Main.uiGroup.get_children().some(actor => actor.name === 'plasma-saver' && actor.visible);
 }
 
+// The stage's frames painted so far, counted from the first call.
+let framesPainted = null;
+function paintedFrames() {
+    if (framesPainted === null) {
+        framesPainted = 0;
+        global.stage.connect('after-paint', () => framesPainted++);
+    }
+    return framesPainted;
+}
+
 function monitors() {
     return Main.layoutManager.monitors.map(m => `${m.x} ${m.y} ${m.width} ${m.height}`).join(';');
 }
@@ -84,7 +94,7 @@ class Helper {
         pointer = seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         global.plasmaTest = {
             settings, tapKey, movePointer, placePointer, stageActors, monitors, wallpaperShown,
-            saverShown,
+            saverShown, paintedFrames,
         };
         global.plasmaTestReady = true;
     }
