@@ -25,6 +25,9 @@
 #                             Shell, its output in the folder's out/NAME.log
 #   stop_window NAME          ends it
 #   set_on_battery true|false UPower's OnBattery
+#   apply_monitors LOGICAL    lays the monitors out anew for this session, as
+#                             the display settings do: LOGICAL is
+#                             ApplyMonitorsConfig's list of logical monitors
 #   stop_shell                ends the Shell and the buses, removes the
 #                             folder; safe to call more than once
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
@@ -164,6 +167,16 @@ stop_window() {
 set_on_battery() {
   as_shell_user gdbus call --system --dest org.freedesktop.UPower --object-path /org/freedesktop/UPower \
     --method org.freedesktop.DBus.Properties.Set org.freedesktop.UPower OnBattery "<$1>" >/dev/null
+}
+
+apply_monitors() {
+  local serial
+  serial=$(as_shell_user gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+    --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.GetCurrentState |
+    sed -n 's/^(uint32 \([0-9]*\),.*/\1/p')
+  as_shell_user gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+    --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
+    "$serial" 1 "$1" "{}" >/dev/null
 }
 
 stop_shell() {

@@ -18,7 +18,8 @@
 # background; the wallpaper setting off and the extension off give the
 # normal background back; ten enable and disable cycles leave the stage's
 # actors as they were and the log clean. Two monitors also: a fullscreen
-# window stops the wallpaper on its monitor only; the saver after 5 s idle
+# window stops the wallpaper on its monitor only; a monitor that goes,
+# comes back elsewhere and returns is followed; the saver after 5 s idle
 # covers both monitors above a window and the top bar with the cursor
 # hidden, a 3-pixel jitter leaves it, a 20-pixel movement ends it, a key
 # ends it without reaching the window, and a lock shows in its place.
@@ -52,7 +53,10 @@ trap 'stop_shell; rm -rf "${prefix:-}"' EXIT
 sizes=(1024x768)
 [ "$layout" = two ] && sizes+=(800x600)
 start_shell "$extension" "$helper" "${sizes[@]}" || exit 1
-IFS=';' read -ra geometry <<<"$(shell_eval 'global.plasmaTest.monitors()' | tr -d '"')"
+read_geometry() {
+  IFS=';' read -ra geometry <<<"$(shell_eval 'global.plasmaTest.monitors()' | tr -d '"')"
+}
+read_geometry
 if [ "${#geometry[@]}" -ne "${#sizes[@]}" ]; then
   echo "FAIL: the Shell has monitors ${geometry[*]}"; exit 1
 fi
@@ -124,7 +128,8 @@ log_trouble_since() {
   shell_log | tail -n +"$1" | grep -E 'JS ERROR|JS WARNING|Gjs-CRITICAL|Gjs-WARNING|GLSL|plasma|Clutter-CRITICAL|Cogl'
 }
 
-# The top bar is out of the wallpaper's pictures; it is back for the saver.
+# The top bar is out of the wallpaper's pictures (the layout manager shows
+# it again when the monitors change); it is back for the saver.
 shell_eval 'Main.layoutManager.panelBox.hide()' >/dev/null
 for index in "${!geometry[@]}"; do
   shot_of "$index" "$shell_work/out/normal$index.png" || { echo "FAIL: no screenshot"; exit 1; }
@@ -163,6 +168,25 @@ expect "wallpaper setting off: the normal background" normal_background
 started=$(date +%s.%N)
 setting "set_boolean('wallpaper', true)"
 expect "wallpaper setting on again" every_monitor_shows "$started" "${programs[-1]}"
+
+if [ "$layout" = two ]; then
+  # Monitors that go, come back elsewhere, and return to their places.
+  first="(0, 0, 1.0, 0, true, [('Meta-0', '1024x768@60.000', @a{sv} {})])"
+  second_at() { echo "($1, $2, 1.0, 0, false, [('Meta-1', '800x600@60.000', @a{sv} {})])"; }
+  follows() {
+    apply_monitors "$1" &&
+      becomes "global.plasmaTest.monitors()" "\"$2\"" 20 && read_geometry &&
+      becomes "global.plasmaTest.wallpaperShown()" "\"$3\"" 20 &&
+      shell_eval 'Main.layoutManager.panelBox.hide()' >/dev/null &&
+      every_monitor_shows "$started" "${programs[-1]}"
+  }
+  expect "a monitor gone: the wallpaper on the one left" \
+    follows "[$first]" "0 0 1024 768" "true"
+  expect "a monitor come back below the first: the wallpaper on both" \
+    follows "[$first, $(second_at 0 768)]" "0 0 1024 768;0 768 800 600" "true true"
+  expect "the monitors back in their places" \
+    follows "[$first, $(second_at 1024 0)]" "0 0 1024 768;1024 0 800 600" "true true"
+fi
 
 shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
 expect "extension off: the normal background" normal_background
