@@ -1,32 +1,8 @@
-#include "host/host.h"
+#include "host/display_surface.h"
 
 DisplaySurface attach_rendering_context(HWND window) {
-    static const PIXELFORMATDESCRIPTOR request = {
-        sizeof(PIXELFORMATDESCRIPTOR),
-        1,
-        PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
-        PFD_TYPE_RGBA,
-        32,                    // cColorBits
-        0, 0, 0, 0, 0, 0,      // no per-channel sizes
-        0, 0,                  // no alpha
-        0, 0, 0, 0, 0,         // no accumulation buffer
-        32,                    // cDepthBits
-        0,                     // no stencil
-        0,                     // no auxiliary buffers
-        PFD_MAIN_PLANE,
-        0,
-        0,                     // dwLayerMask: main layer
-        0,
-        0,
-    };
-
-    DisplaySurface surface;
-    surface.window = window;
-    surface.device_context = GetDC(window);
-    const int format = ChoosePixelFormat(surface.device_context, &request);
-    SetPixelFormat(surface.device_context, format, &request);
-    HGLRC context = wglCreateContext(surface.device_context);
-    wglMakeCurrent(surface.device_context, context);
+    const DisplaySurface surface = prepare_display_surface(window);
+    wglMakeCurrent(surface.device_context, wglCreateContext(surface.device_context));
     return surface;
 }
 

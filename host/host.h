@@ -21,11 +21,10 @@ struct EffectClock {
     float effect_time;
 };
 
-// Gives a window a double-buffered OpenGL surface and makes a new rendering
-// context on it current.
+// prepare_display_surface (host/display_surface.h), then a new rendering
+// context on it made current.
 DisplaySurface attach_rendering_context(HWND window);
 DisplaySurface open_display_surface();
-ShaderProgram build_shader_program(const char* source_text);
 void start(EffectClock& clock);
 void advance(EffectClock& clock, int16_t speed_factor);
 // Before the first frame: the clock started and the program in use.

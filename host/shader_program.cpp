@@ -1,5 +1,6 @@
+#include "host/shader_program.h"
+
 #include "host/gl_entry.h"
-#include "host/host.h"
 
 ShaderProgram build_shader_program(const char* source_text) {
     return build_shader_program(source_text,

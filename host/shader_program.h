@@ -41,3 +41,7 @@ inline ShaderProgram build_shader_program(const char* source_text, LookUp look_u
     shader.glUniform1f = reinterpret_cast<PFNGLUNIFORM1FPROC>(look_up("glUniform1f"));
     return shader;
 }
+
+// The same build with the entry points of the current rendering context,
+// the way the programs and the savers build theirs.
+ShaderProgram build_shader_program(const char* source_text);

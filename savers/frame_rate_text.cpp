@@ -51,8 +51,8 @@ void fill(const RECT& size, int left, int top, int width, int height) {
             2.0f * (left + width) / w - 1.0f, 1.0f - 2.0f * top / h);
 }
 
-}  // namespace
-
+// Counts a frame and, once a whole second has passed or before the first
+// whole second, writes the rate into the text.
 void count_frame(FrameRateText& rate) {
     const auto now = std::chrono::steady_clock::now();
     if (rate.frames < 0) {
@@ -71,6 +71,7 @@ void count_frame(FrameRateText& rate) {
     }
 }
 
+// Draws the box and the text.
 void draw_frame_rate(const FrameRateText& rate, const RECT& size, GLuint effect_program) {
     static const auto use_program = gl_entry<PFNGLUSEPROGRAMPROC>("glUseProgram");
     // One font pixel is 1 to 3 pixels square: 1 in the daemon's preview,
@@ -96,4 +97,11 @@ void draw_frame_rate(const FrameRateText& rate, const RECT& size, GLuint effect_
     }
     glPopAttrib();
     use_program(effect_program);
+}
+
+}  // namespace
+
+void count_and_draw_frame_rate(FrameRateText& rate, const RECT& size, GLuint effect_program) {
+    count_frame(rate);
+    draw_frame_rate(rate, size, effect_program);
 }

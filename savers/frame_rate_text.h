@@ -14,11 +14,9 @@ struct FrameRateText {
     char text[16] = "";
 };
 
-// Counts a frame. The text shows the rate over the last whole second, and
-// the rate so far until a whole second has passed.
-void count_frame(FrameRateText& rate);
-
-// Draws the box and the text into the frame being drawn, with no program in
-// use, then puts the effect's program back in use; the current colour is
-// kept. size is the viewport's, with left and top 0.
-void draw_frame_rate(const FrameRateText& rate, const RECT& size, GLuint effect_program);
+// Counts the frame being drawn and draws the rate into it: a box and the
+// text, drawn with no program in use, after which the effect's program is
+// back in use; the current colour is kept. The text shows the rate over the
+// last whole second, and the rate so far until a whole second has passed.
+// size is the viewport's, with left and top 0.
+void count_and_draw_frame_rate(FrameRateText& rate, const RECT& size, GLuint effect_program);

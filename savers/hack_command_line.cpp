@@ -15,6 +15,7 @@ const char usage_text[] =
     "usage: %s [--root | --window | --window-id ID] [--fps] [--delay MICROSECONDS]\n"
     "       [--display NAME]\n"
     "       %s --overlay | --background [--fps] [--delay MICROSECONDS]\n"
+    "       %s --end-overlay\n"
     "\n"
     "Draws the %s effect as a hack for the X screen-saver daemon, or on the\n"
     "layers of a Wayland desktop, until it is stopped with SIGTERM or SIGINT\n"
@@ -29,9 +30,14 @@ const char usage_text[] =
     "                   cover every output above all windows, hide the cursor,\n"
     "                   and end (exit status 0) on a key press, a button, a\n"
     "                   scroll, a touch or a pointer movement of more than 10\n"
-    "                   pixels\n"
+    "                   pixels; while one runs in the session (this user, this\n"
+    "                   WAYLAND_DISPLAY), another ends at once (exit status 0)\n"
     "  --background     a live wallpaper on a Wayland desktop with layer-shell:\n"
-    "                   draw on every output under all windows, reading no input\n"
+    "                   draw on every output under all windows, reading no input;\n"
+    "                   it replaces the session's running one, which ends\n"
+    "  --end-overlay    end the session's overlay (of any effect) and return once\n"
+    "                   it has ended, exit status 0 also when none runs: for an\n"
+    "                   idle daemon's resume command\n"
     "  --fps            show the frame rate in the top left corner (of every\n"
     "                   output)\n"
     "  --delay MICROSECONDS  pause that long after every frame (default 0)\n"
@@ -44,7 +50,8 @@ const char usage_text[] =
     "second.\n"
     "Exit status: 0 when stopped, when the window goes away or, with --overlay,\n"
     "when the user is back; 1 when it cannot start (no X display, no Wayland\n"
-    "compositor, a compositor without layer-shell); 2 on a bad command line.\n";
+    "compositor, a compositor without layer-shell) or the Wayland compositor\n"
+    "closes the connection; 2 on a bad command line.\n";
 
 [[noreturn]] void bad_command_line(const char* program, const char* problem) {
     std::fprintf(stderr, "%s: %s (see --help)\n", program, problem);
@@ -103,6 +110,9 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
             options.target = HackOptions::wayland_overlay;
         } else if (is_option(argument, "background")) {
             options.target = HackOptions::wayland_background;
+        } else if (is_option(argument, "end-overlay")) {
+            if (argc != 2) bad_command_line(argv[0], "--end-overlay takes no other option");
+            options.target = HackOptions::end_wayland_overlay;
         } else if (is_option(argument, "window-id")) {
             if (!parse_window_id(i + 1 < argc ? argv[++i] : nullptr, options.window_id))
                 bad_command_line(argv[0], "--window-id needs a window number above 0 (decimal, or hex with 0x)");
@@ -118,7 +128,7 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
             if (i + 1 >= argc) bad_command_line(argv[0], "--display needs a display name");
             setenv("DISPLAY", argv[++i], 1);
         } else if (is_option(argument, "help") || std::strcmp(argument, "-h") == 0) {
-            std::printf(usage_text, hack_name, hack_name, effect_name);
+            std::printf(usage_text, hack_name, hack_name, hack_name, effect_name);
             std::exit(0);
         } else {
             std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", argv[0], argument);

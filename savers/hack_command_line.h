@@ -12,6 +12,7 @@ struct HackOptions {
         given_window,
         wayland_overlay,     // above every window, until the user is back
         wayland_background,  // under every window, a live wallpaper
+        end_wayland_overlay, // ends the session's overlay, draws nothing
     } target = own_window;
     Window window_id = 0;  // the given window
     bool show_fps = false;
@@ -20,7 +21,8 @@ struct HackOptions {
 
 // --help prints the usage and ends the process with 0, a bad command line
 // ends it with 2: among them --overlay with --background, and either with an
-// X11 option (--root, --window, --window-id, --display). --display NAME
+// X11 option (--root, --window, --window-id, --display), and --end-overlay
+// with any other option. --display NAME
 // becomes DISPLAY; --root becomes the window XSCREENSAVER_WINDOW names when
 // it names one.
 HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,

@@ -5,11 +5,15 @@
 
 #include "host/frame_step.h"
 #include "host/linux/monotonic_clock.h"
-#include "host/linux/saver_surface.h"
+#include "host/linux/wayland_layer_saver.h"
 #include "savers/frame_rate_text.h"
+#include "savers/layer_saver_lock.h"
 
 int run_layer_saver(const HackOptions& options, const EffectRecord& record,
                     const volatile std::sig_atomic_t& stop_requested) {
+    // An overlay already covers this session: it stays, and this one was
+    // never needed.
+    if (!take_layer_lock(options.target)) return 0;
     saver_surfaces_on_wayland_layer(options.target == HackOptions::wayland_overlay
                                         ? SaverLayer::overlay
                                         : SaverLayer::background);
@@ -37,8 +41,7 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
             render_frame_at_sent_time(*shader, size);
             if (options.show_fps) {
                 FrameRateText& rate = frame_rates[saver_wayland_surface_number(*surface)];
-                count_frame(rate);
-                draw_frame_rate(rate, size, shader->program);
+                count_and_draw_frame_rate(rate, size, shader->program);
             }
             saver_present_wayland_frame(*surface);
         }

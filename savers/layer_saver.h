@@ -2,7 +2,7 @@
 
 // The hack on the layers of a Wayland desktop (--overlay, --background): the
 // effect drawn on every output through the layer's Wayland way in
-// (host/linux/saver_surface.h) with the host's frame step for several
+// (host/linux/wayland_layer_saver.h) with the host's frame step for several
 // surfaces, one effect clock for all of them.
 #include <csignal>
 

@@ -8,7 +8,8 @@
 // talks to the X server, whatever Wayland compositor may also run.
 //
 // With --overlay or --background the same hack draws on the layers of a
-// Wayland desktop instead, and never talks to an X server (layer_saver.h).
+// Wayland desktop instead, and never talks to an X server (layer_saver.h);
+// --end-overlay ends the session's overlay (layer_saver_lock.h).
 #include <csignal>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "savers/frame_rate_text.h"
 #include "savers/hack_command_line.h"
 #include "savers/layer_saver.h"
+#include "savers/layer_saver_lock.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     stop.sa_handler = request_stop;
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
+    if (options.target == HackOptions::end_wayland_overlay) return end_session_overlay(SAVER_NAME);
     if (options.target == HackOptions::wayland_overlay ||
         options.target == HackOptions::wayland_background)
         return run_layer_saver(options, SAVER_RECORD, stop_requested);
@@ -71,10 +74,7 @@ int main(int argc, char** argv) {
         // The host's frame step, with the rate drawn into the frame before
         // the swap.
         render_frame(shader, clock, SAVER_RECORD.speed_factor, size);
-        if (options.show_fps) {
-            count_frame(frame_rate);
-            draw_frame_rate(frame_rate, size, shader.program);
-        }
+        if (options.show_fps) count_and_draw_frame_rate(frame_rate, size, shader.program);
         SwapBuffers(surface.device_context);
         wait_for_next_frame(pace);
     }

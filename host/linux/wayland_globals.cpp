@@ -3,7 +3,10 @@
 #include <stdarg.h>
 #include <string.h>
 
+#include <algorithm>
 
+
+#include "host/linux/layer_shell_protocol.h"
 #include "host/linux/start_up_failure.h"
 #include "host/linux/wayland_requests.h"
 
@@ -20,6 +23,7 @@ constexpr uint32_t compositor_version = 4;
 constexpr uint32_t output_version = 2;      // scale and done from 2
 constexpr uint32_t seat_version = 4;
 constexpr uint32_t shell_version = 1;
+constexpr uint32_t layer_shell_version = 1;
 
 // libwayland writes its own complaints to standard error; the layer says
 // what went wrong in its one line instead.
@@ -35,9 +39,17 @@ void on_output_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32
     output->mode_height = height;
     output->refresh_millihertz = refresh;
 }
-void on_output_done(void*, wl_output*) {}
+// The first done completes the output's description: it is told to the
+// watch, if any, then.
+void on_output_done(void* data, wl_output*) {
+    auto* output = static_cast<WaylandOutput*>(data);
+    if (output->described) return;
+    output->described = true;
+    const WaylandOutputWatch& watch = wayland_session().output_watch;
+    if (watch.described && !output->gone) watch.described(*output);
+}
 void on_output_scale(void* data, wl_output*, int32_t factor) {
-    static_cast<WaylandOutput*>(data)->scale = factor;
+    static_cast<WaylandOutput*>(data)->scale = std::max(factor, 1);
 }
 const wl_output_listener output_listener = {on_output_geometry, on_output_mode, on_output_done,
                                             on_output_scale};
@@ -55,10 +67,14 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
         session.shell = wayland_bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version,
                                                   shell_version);
         xdg_wm_base_add_listener(session.shell, &shell_listener, &session);
+    } else if (strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 &&
+               !session.layer_shell) {
+        session.layer_shell = wayland_bind<zwlr_layer_shell_v1>(
+            registry, name, zwlr_layer_shell_v1_interface, version, layer_shell_version);
     } else if (strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
         session.outputs.push_back({wayland_bind<wl_output>(registry, name, wl_output_interface,
                                                            version, output_version),
-                                   name, false, 1, 0, 0, 0});
+                                   name, false, false, 1, 0, 0, 0});
         wl_output_add_listener(session.outputs.back().output, &output_listener,
                                &session.outputs.back());
     } else if (strcmp(interface, wl_seat_interface.name) == 0 && !session.seat.seat) {
@@ -67,10 +83,15 @@ void on_global(void* data, wl_registry* registry, uint32_t name, const char* int
     }
 }
 // An output unplugged or disabled: the compositor moves the window
-// elsewhere and configures it anew.
+// elsewhere and configures it anew; a layer surface on it goes with it.
 void on_global_remove(void* data, wl_registry*, uint32_t name) {
-    for (WaylandOutput& output : static_cast<WaylandSession*>(data)->outputs)
-        if (output.name == name) output.gone = true;
+    auto& session = *static_cast<WaylandSession*>(data);
+    for (WaylandOutput& output : session.outputs) {
+        if (output.name != name || output.gone) continue;
+        output.gone = true;
+        if (output.described && session.output_watch.removed)
+            session.output_watch.removed(output);
+    }
 }
 const wl_registry_listener registry_listener = {on_global, on_global_remove};
 

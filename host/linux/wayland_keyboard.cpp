@@ -1,5 +1,7 @@
 #include "host/linux/wayland_keyboard.h"
 
+#include "host/linux/wayland_requests.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -29,8 +31,9 @@ void on_keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
     keyboard.state = xkb_state_new(keymap);
 }
 
-void on_enter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array* keys) {
+void on_enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
     auto& keyboard = *static_cast<WaylandKeyboard*>(data);
+    keyboard.focus = surface;
     const auto* codes = static_cast<const uint32_t*>(keys->data);
     for (size_t index = 0; index < keys->size / sizeof(uint32_t); ++index)
         keyboard.keys_down.insert(codes[index] + xkb_code_offset);
@@ -38,7 +41,9 @@ void on_enter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array* keys) {
 
 void on_leave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
     // Without the focus no key event comes, so no key is known to be down.
-    static_cast<WaylandKeyboard*>(data)->keys_down.clear();
+    auto& keyboard = *static_cast<WaylandKeyboard*>(data);
+    keyboard.keys_down.clear();
+    keyboard.focus = nullptr;
 }
 
 void on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
@@ -49,6 +54,7 @@ void on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t
         return;
     }
     keyboard.keys_down.insert(code);
+    keyboard.any_key_pressed = true;
     if (keyboard.state)
         keyboard.pressed_since_poll.insert(xkb_state_key_get_one_sym(keyboard.state, code));
 }
@@ -74,16 +80,15 @@ void wayland_watch_keyboard(WaylandKeyboard& keyboard, wl_keyboard* proxy) {
 }
 
 void wayland_release_keyboard(WaylandKeyboard& keyboard) {
-    if (wl_keyboard_get_version(keyboard.keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-        wl_keyboard_release(keyboard.keyboard);
-    else
-        wl_keyboard_destroy(keyboard.keyboard);
+    wayland_release_device(keyboard.keyboard, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release,
+                           wl_keyboard_destroy);
     keyboard.keyboard = nullptr;
     xkb_state_unref(keyboard.state);
     xkb_keymap_unref(keyboard.keymap);
     keyboard.state = nullptr;
     keyboard.keymap = nullptr;
     keyboard.keys_down.clear();
+    keyboard.focus = nullptr;
 }
 
 KeyState wayland_key_state(WaylandKeyboard& keyboard, uint32_t keysym) {

@@ -13,6 +13,8 @@
 
 struct WaylandKeyboard {
     wl_keyboard* keyboard;  // null while the seat has none
+    wl_surface* focus;      // the process's surface that has the keyboard, if any
+    bool any_key_pressed;   // since the start, over every keyboard the seat had
     xkb_context* xkb;
     xkb_keymap* keymap;
     xkb_state* state;
@@ -22,8 +24,8 @@ struct WaylandKeyboard {
 
 // Follows the seat's keyboard through the user's keymap.
 void wayland_watch_keyboard(WaylandKeyboard& keyboard, wl_keyboard* proxy);
-// The seat has lost its keyboard: lets go of it and its keymap, and of the
-// keys it held. A press not yet polled is kept.
+// The seat has lost its keyboard: lets go of it and its keymap, of the keys
+// it held and of its focus. A press not yet polled is kept.
 void wayland_release_keyboard(WaylandKeyboard& keyboard);
 
 // The key with this keysym: down now, and pressed since the last poll, as

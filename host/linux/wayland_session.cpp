@@ -16,6 +16,8 @@ void dispatch(int milliseconds) {
     while (wl_display_prepare_read(display) != 0)
         if (wl_display_dispatch_pending(display) < 0) wayland_fail("cannot handle events");
     if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        // A closed socket is no error of the library's own: noted here.
+        if (errno == EPIPE) wayland_session().connection_closed = true;
         wl_display_cancel_read(display);
         wayland_fail("cannot send requests");
     }
@@ -48,6 +50,12 @@ bool wayland_round_trip(WaylandSession& session, double seconds) {
            wl_display_get_error(session.display) == 0;
 }
 
+void wayland_follow_outputs(WaylandSession& session, WaylandOutputWatch watch) {
+    session.output_watch = watch;
+    for (WaylandOutput& output : session.outputs)
+        if (output.described && !output.gone) watch.described(output);
+}
+
 void wayland_disconnect(WaylandSession& session) {
     wl_display_disconnect(session.display);
     session = {};
@@ -65,10 +73,23 @@ bool wayland_dispatch_until(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
+namespace {
+
+// Whether the compositor has closed the connection: the library saw it, a
+// write found the socket closed, or the socket says so now (a swap may fail
+// on it before any of the others has).
+bool connection_closed(const WaylandSession& session) {
+    if (wl_display_get_error(session.display) != 0 || session.connection_closed) return true;
+    pollfd socket = {wl_display_get_fd(session.display), POLLIN, 0};
+    return poll(&socket, 1, 0) > 0 && (socket.revents & (POLLHUP | POLLERR));
+}
+
+}  // namespace
+
 void wayland_fail(const char* what_went_wrong) {
     const WaylandSession& session = wayland_session();
-    const char* message = wl_display_get_error(session.display) != 0
-                              ? "lost the connection to the Wayland compositor"
+    const char* message = connection_closed(session)
+                              ? "the Wayland compositor closed the connection"
                               : what_went_wrong;
     if (!session.frame_shown) start_up_failure(message);
     exit_with_failure(message);

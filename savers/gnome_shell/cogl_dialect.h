@@ -17,6 +17,11 @@
 //   x = gl_FragCoord.x - plasma_left
 //   y = plasma_base + plasma_upward * gl_FragCoord.y, plasma_upward = 1 or -1
 // Both are exact for the whole numbers of pixels the extension passes.
+//
+// Of the rewrites that keep the picture exact under the language's licences
+// it takes those in plain floats (a quotient by a power of two as a product
+// with its reciprocal, plasma_mod, two exact products for a*7.); with no
+// uint for the integer quotient, the other quotients stay as written.
 namespace cogl_dialect {
 
 inline constexpr const char* left_uniform = "plasma_left";

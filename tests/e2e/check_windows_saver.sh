@@ -13,10 +13,25 @@
 #                     process: a child of the client area's size, ending with
 #                     code 0 when that window is destroyed
 #   configure         /c:HWND and no argument: a message box titled with the
-#                     saver's name (owned by HWND when given); pressing OK ends
-#                     with code 0
+#                     saver's name (owned by HWND when given) showing the
+#                     current choice for several monitors; Cancel ends with
+#                     code 0
+#   monitors          two monitors side by side, 800x600 and 640x480 (a
+#                     1440x600 virtual screen): /s draws each monitor's
+#                     rectangle its own picture at that size, both at one
+#                     effect time, over a window covering the virtual screen;
+#                     a key ends it with code 0
+#   across            two monitors, 800x600 and 640x600, the user's setting
+#                     one picture across all: /s draws one 1440x600 picture
+#   choice            the same two monitors: /c shows the current choice, No
+#                     (the key n) makes the next /s draw one picture across
+#                     all, Cancel (Escape) changes nothing, Yes (y) makes it
+#                     one picture on each monitor again
 #   arguments         /a and unknown options exit 0, malformed handles 1,
 #                     without opening a window
+#
+# The cases with two monitors take a prefix made on such a server
+# (make_wine_prefix.sh PREFIX WxH WxH).
 #
 # usage: check_windows_saver.sh CASE WINE_PREFIX SAVER.scr SAVER_PEER.exe SCREENSHOT_CHECK PROGRAM
 set -u -o pipefail
@@ -30,7 +45,11 @@ export WINEPREFIX=$2 WINEDEBUG=-all
 # A Wine server left over from an earlier run of this prefix would still
 # describe that run's screen: start from none.
 wineserver -k 2>/dev/null
-start_x_server 1280x1024 || exit 1
+case "$case_name" in
+  monitors) start_monitors_server 800x600 640x480 ;;
+  across|choice) start_monitors_server 800x600 640x600 ;;
+  *) start_x_server 1280x1024 ;;
+esac || exit 1
 pids=()
 stop_everything() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
@@ -57,6 +76,77 @@ wait_for_picture() {
   cp "$x_work/shot.png" "${TMPDIR:-/tmp}/failed-saver-$case_name-$$.png"
   fail "no screenshot showed the expected picture"
 }
+
+# Screenshots until, in one of them, each region WxH+X+Y shows the program's
+# picture at that size, at one effect time: the times fitted to the regions
+# lie within 15 units of each other (half a second at the programs' 30 units
+# a second), as the screenshot may fall between two monitors' swaps of one
+# round, on a loaded machine a long frame apart.
+wait_for_pictures() {
+  local started=$1; shift
+  while running_less_than "$started" 100; do
+    sleep 1
+    kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
+    import -window root "$x_work/shot.png" 2>/dev/null || continue
+    local seconds region times=() all=yes
+    seconds=$(running_seconds "$started")
+    for region in "$@"; do
+      convert "$x_work/shot.png" -crop "$region" +repage "$x_work/region.png"
+      "$check" "$program" "$x_work/region.png" "$seconds" >"$x_work/check.txt"
+      local passed=$?
+      cat "$x_work/check.txt"
+      [ "$passed" -eq 0 ] || { all=no; break; }
+      times+=("$(sed -n 's/.*best effect time \([0-9.]*\).*/\1/p' "$x_work/check.txt")")
+    done
+    [ "$all" = yes ] || continue
+    local spread
+    spread=$(printf '%s\n' "${times[@]}" | sort -g | sed -n '1p;$p' | paste -sd' ' |
+             awk '{ print $2 - $1 }')
+    echo "effect times ${times[*]}: spread $spread"
+    awk -v spread="$spread" 'BEGIN { exit !(spread <= 15) }' ||
+      fail "the monitors show different effect times"
+    return 0
+  done
+  cp "$x_work/shot.png" "${TMPDIR:-/tmp}/failed-saver-$case_name-$$.png"
+  fail "no screenshot showed the expected pictures"
+}
+
+# The windows of the running saver as "WxH+X+Y", one a line, sorted.
+saver_windows() {
+  xwininfo -root -children | awk -v scr="$(basename "$saver")" \
+    'index($0, "\"" scr "\"") { for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { print $i; break } }' |
+    grep -v '^1x1+' | sort
+}
+
+# The file under the user's profile where the savers keep their setting.
+setting_file() {
+  local folder
+  folder=$(wine cmd /c echo %APPDATA% | tr -d '\r')
+  echo "$(winepath -u "$folder")/plasma savers.ini"
+}
+
+# /c, whose message box must show NOW as its first line; then KEY.
+choose() {
+  local now=$1 key=$2 shown=""
+  start_saver /c
+  for attempt in $(seq 1 50); do
+    sleep 0.2
+    shown=$(wine "$peer" text "#32770" "$program" | tr -d '\r') && break
+  done
+  echo "/c shows: $shown"
+  [ "$shown" = "$now" ] || fail "the settings dialog shows '$shown', expected '$now'"
+  # Without a window manager Wine leaves the X focus following the
+  # pointer: the key reaches the box with the pointer over it.
+  local box
+  box=$(xdotool search --name "^$program\$" | head -1)
+  [ -n "$box" ] || fail "no X window for the settings dialog"
+  xdotool mousemove --window "$box" 20 20
+  xdotool key "$key"
+  expect_end 0 30
+}
+
+each_monitor_now="Now: one picture on each monitor."
+across_now="Now: one picture across all monitors."
 
 # Waits up to SECONDS for the saver to end and checks its exit code.
 expect_end() {
@@ -146,21 +236,63 @@ case "$case_name" in
     expect_end 0 10
     ;;
   configure)
+    rm -f "$(setting_file)"
     start_parent
     for option in "/c:$parent" ""; do
       if [ -n "$option" ]; then start_saver "$option"; else start_saver; fi
-      found=""
+      shown=""
       for attempt in $(seq 1 50); do
         sleep 0.2
-        found=$(wine "$peer" dismiss "#32770" "$program" | tr -d '\r') && break
-        found=""
+        shown=$(wine "$peer" text "#32770" "$program" | tr -d '\r') && break
+        shown=""
       done
-      [ -n "$found" ] || fail "no message box for '$option'"
+      [ -n "$shown" ] || fail "no message box for '$option'"
+      [ "$shown" = "$each_monitor_now" ] || fail "the message box shows '$shown'"
+      found=$(wine "$peer" dismiss "#32770" "$program" | tr -d '\r')
       want_owner=0; [ -n "$option" ] && want_owner=$parent
-      echo "'$option': message box, $found"
+      echo "'$option': message box, $found, showing '$shown'"
       [ "$found" = "owner=$want_owner" ] || fail "the message box's owner is not $want_owner"
       expect_end 0 10
     done
+    ;;
+  monitors)
+    rm -f "$(setting_file)"
+    start_saver /s
+    wait_for_pictures "$started" 800x600+0+0 640x480+800+0
+    # The strip below the smaller monitor is on no monitor: Xinerama keeps
+    # no pixels for it, so a screenshot shows nothing defined there. What
+    # covers it is a window of the virtual screen's size, under the two.
+    windows=$(saver_windows | paste -sd' ')
+    echo "windows: $windows"
+    [ "$windows" = "1440x600+0+0 640x480+800+0 800x600+0+0" ] ||
+      fail "not one window for the virtual screen and one for each monitor"
+    xdotool key a
+    expect_end 0 10
+    ;;
+  across)
+    printf '[savers]\nacross monitors=1\n' >"$(setting_file)"
+    start_saver /s
+    wait_for_picture "" "$started"
+    [ "$(saver_windows | paste -sd' ')" = "1440x600+0+0" ] || fail "not one window only"
+    xdotool click 1
+    expect_end 0 10
+    ;;
+  choice)
+    file=$(setting_file)
+    rm -f "$file"
+    choose "$each_monitor_now" n
+    start_saver /s
+    wait_for_picture "" "$started"
+    xdotool key a
+    expect_end 0 10
+    cp "$file" "$x_work/kept.ini"
+    choose "$across_now" Escape
+    cmp "$file" "$x_work/kept.ini" || fail "Cancel changed the setting"
+    choose "$across_now" y
+    start_saver /s
+    wait_for_pictures "$started" 800x600+0+0 640x600+800+0
+    xdotool key a
+    expect_end 0 10
     ;;
   arguments)
     for entry in "/a 0" "/A 0" "/x 0" "-z 0" "foo 0" "/p 1" "/p:0 1" "/p:12x 1" "/p_abc 1" "/c:zz 1"; do

@@ -31,6 +31,28 @@
 #                window stays above it and keeps the keyboard, keys end
 #                nothing, an empty workspace shows the effect, SIGTERM ends
 #                it with 0
+#   overlay-devices-replugged  two keyboards come and go, each only
+#                releasing a key, then a third one's key tap ends the overlay
+#                with 0; two pointers come and go without a click or a
+#                movement, then a new one's click ends it with 0, and in a
+#                second run a new one's 20-pixel movement
+#   overlay-unplug-keeps-keys  on a desktop whose outputs are windows of a
+#                private X server, X11-1 to X11-3 of three sizes, over a
+#                window that logs its keys: the output whose surface has the
+#                keyboard is unplugged, and a key pressed half a second later
+#                ends the overlay with 0 and never reaches the window
+#   overlay-single  a second overlay (of another effect) ends at once with 0
+#                and says nothing; the first goes on drawing and ends on a key
+#   background-replaces  a second wallpaper (of another effect) ends the first
+#                with 0 and draws in its place
+#   overlay-end-command  --end-overlay with none running returns 0 at once;
+#                with an overlay, a wallpaper and an X11 hack of the same
+#                effect running, and (as root) another account's overlay on
+#                its own sway, --end-overlay of another effect ends the
+#                overlay (0) and returns after its end; the others go on
+#   layers-compositor-gone  the compositor killed under the overlay, then
+#                under the wallpaper: exit code 1 and the one line "the
+#                Wayland compositor closed the connection"
 #   layers-cannot-run  where it cannot run (no compositor; a compositor
 #                without a layer shell, weston's headless one) exit code 1
 #                and one line; command lines that do not go together exit
@@ -50,6 +72,7 @@ finish() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+  stop_other_desktop
   stop_sway
 }
 trap finish EXIT
@@ -57,11 +80,20 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 sway_outputs=2
 # Headless outputs cannot be unplugged; outputs that are X windows can.
-[ "$case_name" = overlay-outputs-come-and-go ] && sway_backend=x11
+case "$case_name" in overlay-outputs-come-and-go|overlay-unplug-keeps-keys) sway_backend=x11 ;; esac
 sway_output_config="output $(sway_output_name 2) resolution 640x480 position 1024,0 scale 2"
+if [ "$case_name" = overlay-unplug-keeps-keys ]; then
+  # Three sizes, so that the protocol's trace tells the outputs apart.
+  sway_outputs=3
+  sway_output_config="output X11-2 resolution 640x480 position 1024,0
+output X11-3 resolution 800x600 position 1664,0"
+fi
 start_sway 1024x768 1 || exit 1
 copy=$(readable_copy "$hack")
 sway() { as_desktop_user swaymsg -q -- "$@"; }
+
+# Another effect's hack, for the cases where a second saver starts.
+other_copy=$(readable_copy "$(dirname "$hack")/plasma-arcs")
 
 # A native window with the focus that logs the keys it gets.
 focus_logging_window() {
@@ -167,6 +199,42 @@ expect_one_line() {
   echo "$*: exit code $code: $(cat "$sway_work/one.err")"
   [ "$code" -eq "$want" ] && [ "$(wc -l <"$sway_work/one.err")" -eq 1 ] &&
     grep -qF -- "$text" "$sway_work/one.err" || fail "wanted exit code $want and one line with '$text'"
+}
+
+# Another account's own desktop with an overlay on it, as root only (sets
+# other_overlay, the overlay's process, and other_work): a second headless
+# sway, run by the account plasma-test-other, made here if it is missing.
+other_overlay="" other_sway="" other_work=""
+start_other_accounts_overlay() {
+  local account=plasma-test-other attempt socket=""
+  (flock 9; getent passwd "$account" >/dev/null || useradd --system --create-home "$account") \
+    9>/tmp/plasma-test-account.lock
+  other_work=$(mktemp -d)
+  chmod 755 "$other_work"
+  mkdir -m 700 "$other_work/run" && chown "$account" "$other_work/run" "$other_work"
+  install -o "$account" -m 755 "$copy" "$other_work/plasma-swirl"
+  printf 'output HEADLESS-1 resolution 640x480\n' >"$other_work/sway.config"
+  other_as() { runuser -u "$account" -- env XDG_RUNTIME_DIR="$other_work/run" HOME="$other_work" "$@"; }
+  other_as env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$other_work/sway.config" >"$other_work/sway.log" 2>&1 & other_sway=$!
+  for attempt in $(seq 1 100); do
+    socket=$(cd "$other_work/run" && ls wayland-[0-9] 2>/dev/null | head -n 1)
+    [ -n "$socket" ] && break
+    sleep 0.1
+  done
+  [ -n "$socket" ] || { cat "$other_work/sway.log"; fail "the other account's sway did not start"; }
+  other_as sh -c 'echo $$ >"$0"; exec "$@"' "$other_work/overlay.pid" env WAYLAND_DISPLAY="$socket" \
+    "$other_work/plasma-swirl" --overlay 2>"$other_work/overlay.err" &
+  sleep 1
+  other_overlay=$(cat "$other_work/overlay.pid")
+  kill -0 "$other_overlay" 2>/dev/null || { cat "$other_work/overlay.err"; fail "the other account's overlay did not start"; }
+}
+stop_other_desktop() {
+  [ -n "$other_sway" ] && pkill -P "$other_sway" 2>/dev/null
+  [ -n "$other_sway" ] && kill "$other_sway" 2>/dev/null
+  [ -n "$other_overlay" ] && kill "$other_overlay" 2>/dev/null
+  sleep 0.5
+  [ -n "$other_work" ] && rm -rf "$other_work"
 }
 
 case "$case_name" in
@@ -309,6 +377,150 @@ walk(json.load(sys.stdin))')
     shows HEADLESS-1 1024x768
     kill -TERM "$saver_pid"
     expect_end SIGTERM 2
+    ;;
+  overlay-devices-replugged)
+    focus_logging_window
+    # The cursor's place, kept after this pointer goes: the later ones come
+    # at the same place, which is no movement.
+    pointer_comes() { as_desktop_user "$(readable_copy "$pointer")" 200 200 1344 768 "$@" >/dev/null 2>&1; }
+    pointer_comes 1
+    start_saver --overlay
+    shows HEADLESS-1
+    for keyboard in 1 2; do
+      as_desktop_user wtype -p a || fail "keyboard $keyboard did not come"
+      sleep 0.5
+      still_running "keyboard $keyboard came and went with a key release"
+    done
+    as_desktop_user wtype -s 300 -k a
+    expect_end "the third keyboard's key tap" 2
+    for action in click "move 20"; do
+      start_saver --overlay
+      shows HEADLESS-1
+      for other in 1 2; do
+        pointer_comes 1 || fail "pointer $other did not come"
+        still_running "pointer $other came and went"
+      done
+      # shellcheck disable=SC2086
+      pointer_comes 3 $action & pointer_pid=$!
+      expect_end "the third pointer's $action" 2
+      wait "$pointer_pid"; pointer_pid=""
+    done
+    [ "$(keys_seen)" -eq 0 ] || fail "the window got keys meant for the overlay"
+    ;;
+  overlay-unplug-keeps-keys)
+    focus_logging_window
+    # The protocol's trace tells which surface has the keyboard.
+    saver_trace="$sway_work/out/trace"
+    saver_started=$(date +%s.%N)
+    as_desktop_user sh -c 'echo $$ >"$0"; trace=$1; shift; WAYLAND_DEBUG=1 exec "$@" 2>"$trace"' \
+      "$sway_work/out/saver.pid" "$saver_trace" "$copy" --overlay & waiter_pid=$!
+    sleep 1
+    saver_pid=$(cat "$sway_work/out/saver.pid") || fail "the saver did not start"
+    shows X11-1 1024x768
+    shows X11-2 640x480
+    shows X11-3 800x600
+    focused=$(python3 "$here/keyboard_focus_in_trace.py" "$saver_trace")
+    [ -n "$focused" ] || fail "no surface of the overlay has the keyboard"
+    name=$(as_desktop_user swaymsg -t get_outputs | python3 -c '
+import json, sys
+for output in json.load(sys.stdin):
+    mode = output["current_mode"]
+    if "%dx%d" % (mode["width"], mode["height"]) == sys.argv[1]: print(output["name"])' "$focused")
+    echo "the keyboard is on $name ($focused)"
+    unplug "$name"
+    sleep 0.5
+    still_running "$name was unplugged"
+    as_desktop_user wtype -s 300 -k a
+    wait_for_end "$saver_pid" 5 || fail "still running 5 s after a key tap"
+    wait "$waiter_pid"; code=$?; saver_pid=""
+    sleep 0.3
+    echo "a key tap after $name was unplugged: exit code $code, $(keys_seen) key(s) in the window"
+    regained=$(python3 "$here/keyboard_focus_in_trace.py" "$saver_trace" --regained)
+    echo "the overlay had the keyboard again ${regained:-?} ms after its surface on $name was closed"
+    [ "$(keys_seen)" -eq 0 ] || fail "the key reached the window behind the overlay"
+    [ "$code" -eq 0 ] || fail "exit code $code"
+    ;;
+  overlay-single)
+    focus_logging_window
+    start_saver --overlay
+    shows HEADLESS-1 1024x768
+    sent=$(date +%s.%N)
+    as_desktop_user timeout 5 "$other_copy" --overlay >"$sway_work/out/second.out" 2>&1; code=$?
+    took=$(awk -v now="$(date +%s.%N)" -v sent="$sent" 'BEGIN { printf "%.2f", now - sent }')
+    echo "a second overlay: exit code $code after $took s"
+    [ "$code" -eq 0 ] || fail "the second overlay's exit code was $code"
+    running_less_than "$sent" 1 || fail "the second overlay took $took s"
+    [ -s "$sway_work/out/second.out" ] && { cat "$sway_work/out/second.out"; fail "the second overlay printed"; }
+    shows HEADLESS-1 1024x768
+    cp "$sway_work/out/HEADLESS-1.png" "$sway_work/out/earlier.png"
+    sleep 0.5
+    shows HEADLESS-1 1024x768
+    cmp -s "$sway_work/out/earlier.png" "$sway_work/out/HEADLESS-1.png" &&
+      fail "the first overlay stopped drawing"
+    as_desktop_user wtype -s 300 -k a
+    expect_end "a key tap" 2
+    ;;
+  background-replaces)
+    start_saver --background
+    shows HEADLESS-1 1024x768
+    first_pid=$saver_pid first_waiter=$waiter_pid
+    as_desktop_user "$other_copy" --background 2>"$sway_work/second.err" & second_waiter=$!
+    wait_for_end "$first_pid" 5 || fail "the first wallpaper still runs 5 s after the second started"
+    wait "$first_waiter"; code=$?; saver_pid=""
+    echo "the first wallpaper: exit code $code once the second started"
+    [ "$code" -eq 0 ] || fail "the first wallpaper's exit code was $code"
+    [ -s "$sway_work/saver.err" ] && { cat "$sway_work/saver.err"; fail "the first wallpaper printed"; }
+    started=$(date +%s.%N)
+    output_shows HEADLESS-1 1024x768 "$started" "$check" arcs || fail "the second wallpaper does not show arcs"
+    cat "$sway_work/out/check.out"
+    kill -0 "$second_waiter" 2>/dev/null || fail "the second wallpaper ended"
+    ;;
+  overlay-end-command)
+    sent=$(date +%s.%N)
+    as_desktop_user "$copy" --end-overlay || fail "--end-overlay with none running failed"
+    running_less_than "$sent" 1 || fail "--end-overlay with none running took a second or more"
+    wallpaper_started=$(date +%s.%N)
+    as_desktop_user "$copy" --background 2>"$sway_work/wallpaper.err" & wallpaper_waiter=$!
+    focus_logging_window
+    start_saver --overlay
+    shows HEADLESS-1 1024x768
+    as_desktop_user env DISPLAY="$xwayland_display" "$copy" --window 2>/dev/null & hack_waiter=$!
+    [ "$(id -u)" -eq 0 ] && start_other_accounts_overlay
+    as_desktop_user "$other_copy" --end-overlay || fail "--end-overlay failed"
+    # Ended, not yet reaped by its parent, is ended.
+    [ -e "/proc/$saver_pid" ] && ! grep -qs '^[0-9]* ([^)]*) Z' "/proc/$saver_pid/stat" &&
+      fail "--end-overlay returned before the overlay ended"
+    expect_end "--end-overlay" 1
+    kill -0 "$wallpaper_waiter" 2>/dev/null || fail "--end-overlay ended the wallpaper too"
+    # The native window covers HEADLESS-1; the wallpaper shows on the other.
+    output_shows HEADLESS-2 640x480 "$wallpaper_started" "$check" "$program" ||
+      fail "the wallpaper does not show on HEADLESS-2"
+    cat "$sway_work/out/check.out"
+    echo "the wallpaper of the same effect goes on"
+    kill -0 "$hack_waiter" 2>/dev/null || fail "--end-overlay ended the X11 hack"
+    echo "the X11 hack of the same effect goes on"
+    if [ -n "$other_overlay" ]; then
+      kill -0 "$other_overlay" 2>/dev/null || { cat "$other_work/overlay.err"; fail "--end-overlay ended another account's overlay"; }
+      echo "another account's overlay on its own compositor goes on"
+    fi
+    ;;
+  layers-compositor-gone)
+    for layer in --overlay --background; do
+      if [ "$layer" = --background ]; then
+        stop_sway
+        start_sway 1024x768 1 || exit 1
+        copy=$(readable_copy "$hack")
+      fi
+      start_saver "$layer"
+      shows HEADLESS-1 1024x768
+      kill -KILL "$sway_pid"
+      wait_for_end "$saver_pid" 10 || fail "$layer still runs 10 s after the compositor was killed"
+      wait "$waiter_pid"; code=$?; saver_pid=""
+      echo "$layer, compositor killed: exit code $code: $(cat "$sway_work/saver.err")"
+      [ "$code" -eq 1 ] && [ "$(wc -l <"$sway_work/saver.err")" -eq 1 ] &&
+        grep -qx "plasma-swirl: the Wayland compositor closed the connection" "$sway_work/saver.err" ||
+        fail "$layer: wanted exit code 1 and the one line"
+    done
     ;;
   layers-cannot-run)
     for layer in --overlay --background; do

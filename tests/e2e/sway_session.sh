@@ -6,6 +6,9 @@
 #
 #   start_sway [WxH] [SCALE]  sets sway_work, a scratch folder, and
 #                             xwayland_display; returns 1 if sway does not start.
+#                             With sway_prepare set, that command runs once the
+#                             folders are made, before sway starts (to write a
+#                             configuration that sway_output_config includes).
 #                             With sway_outputs=N set, the desktop has N
 #                             outputs, HEADLESS-1 to HEADLESS-N, and the lines
 #                             of sway_output_config place the others. With
@@ -85,6 +88,7 @@ start_sway() {
        useradd --system --create-home "$desktop_account") 9>/tmp/plasma-test-account.lock
     chown "$desktop_account" "$sway_work/run" "$sway_work/home" "$sway_work/out"
   fi
+  if [ -n "${sway_prepare:-}" ]; then $sway_prepare || return 1; fi
   printf 'output %s resolution %s position 0,0 scale %s\nxwayland enable\n%s\n' \
     "$(sway_output_name 1)" "$size" "$scale" "${sway_output_config:-}" >"$sway_work/sway.config"
   as_desktop_user sh -c 'echo $$ >"$1/out/sway.pid"; shift; exec env "$@" \

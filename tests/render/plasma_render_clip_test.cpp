@@ -280,6 +280,22 @@ TEST_P(FailedWrite, ExitsWithOneAndLeavesNoFile) {
     EXPECT_EQ(folder.contents(), std::vector<std::string>{});
 }
 
+// Whichever step meets the full file (a frame's write, the file's end or
+// its close), the line names the clip as the user gave it, never the
+// temporary it was written under.
+TEST_P(FailedWrite, NamesTheClipAsGiven) {
+    ScratchFolder folder;
+    const std::string out = folder / GetParam();
+    const std::string limited = "ulimit -f 32; trap '' XFSZ; exec \"$0\" \"$@\"";
+    const CommandResult result = run_command(
+        "/bin/sh", {"-c", limited, plasma_render, "arcs", "--out", out, "--frames", "10", "--size",
+                    "256x192"});
+    EXPECT_EQ(result.exit_code, 1) << result.standard_error;
+    EXPECT_NE(result.standard_error.find("'" + out + "'"), std::string::npos)
+        << result.standard_error;
+    EXPECT_EQ(result.standard_error.find(".tmp-"), std::string::npos) << result.standard_error;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FailedWrite, testing::Values("a.mp4", "a.webm", "a.webp", "a.gif"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(2);

@@ -89,11 +89,13 @@ def browser(web_dir, scale=1, switches=()):
         session.close()
 
 
-def check_screenshot(screenshot_check, program, path, *arguments, passing=True):
+def check_screenshot(screenshot_check, program, path, *arguments, passing=True, quiet=False):
     """Runs screenshot_check on one screenshot; True when it passes, or with
-    passing=False when it reads the screenshot and finds it does not."""
+    passing=False when it reads the screenshot and finds it does not. quiet
+    leaves out what it prints."""
     result = subprocess.run([screenshot_check, program, path, *map(str, arguments)],
                             capture_output=True, text=True)
-    print(result.stdout, end="")
-    print(result.stderr, end="")
+    if not quiet:
+        print(result.stdout, end="")
+        print(result.stderr, end="")
     return result.returncode == (0 if passing else 1)

@@ -7,11 +7,20 @@ usage: check_pages.py CHECK WEB_DIR SCREENSHOT_CHECK [PROGRAM]
 CHECK is one of:
   stills PROGRAM  the page with ?t= at two times, two viewport sizes and device
                   scale factors 1 and 2, each screenshot at that exact effect
-                  time; and at effect times 1000 and 10000
+                  time; at effect times 1000 and 10000; and after 1 h, 2.8 h,
+                  10 h and 24 h of running
+  reduced_motion  with reduced motion asked for, a page holds its still until
+                  its button starts the motion, ?motion starts it at once, and
+                  the gallery's tiles are stills
+  served          a page and the gallery from a local web server: one request
+                  each and nothing in the console
   live            a running page: frames advance and fit the model, ?fps counts
                   them, the cursor hides, a click asks for full screen
   gallery         the five tiles, each at the still's exact time, no console
-                  error, and a tile opens its effect's page
+                  error, a tile opens its effect's page with ?t and ?fps, each
+                  tile counts its frames with ?fps; in a phone-sized window the
+                  tiles below the fold draw nothing until scrolled to, then go
+                  on at the gallery's clock
   no_webgl2       with the browser's WebGL 2 turned off, the pages say so
   broken_text     a text that does not compile: the page says so and the
                   console has the compiler's message
@@ -34,6 +43,9 @@ STILL_SECONDS = (1.2, 3.2)
 VIEWPORTS = ((320, 240), (401, 321))
 SCALES = (1, 2)
 FAR_EFFECT_TIMES = (1000, 10000)
+# Running times of 1 h, 2.8 h, 10 h and 24 h, where the effect time keeps few
+# fractional bits and the picture follows each rounding of it bit for bit.
+LONG_RUNNING_SECONDS = (3600, 10080, 36000, 86400)
 
 
 class Checks:
@@ -83,6 +95,10 @@ class Checks:
                 for effect_time in FAR_EFFECT_TIMES:
                     self.expect(self.still_agrees(session, program, effect_time / speed),
                                 f"{program} at effect time {effect_time}, scale {scale}")
+                if scale == 1:
+                    for seconds in LONG_RUNNING_SECONDS:
+                        self.expect(self.still_agrees(session, program, seconds),
+                                    f"{program} after {seconds} s of running, scale 1")
 
     def live(self):
         program = "swirl"
@@ -162,16 +178,148 @@ class Checks:
                 self.expect(check_screenshot(self.screenshot_check, name, path, "--effect-time",
                                              repr(STILL_SECONDS[1] * speed)),
                             f"the {name} tile at its exact effect time")
-                self.expect(tile.get_attribute("href").endswith(f"/{name}.html"),
-                            f"the {name} tile links to {name}.html")
+                self.expect(tile.get_attribute("href").endswith(
+                                f"/{name}.html?t={STILL_SECONDS[1]!r}"),
+                            f"the {name} tile links to {name}.html with the gallery's ?t")
             self.expect(session.console() == [], "no console error while the gallery loads")
-            session.open("index.html")
-            session.next_frames(10)
+            session.open("index.html", "?fps")
+            session.wait_for("return [...document.querySelectorAll('.fps')].every("
+                             "(c) => /^[1-9][0-9]* fps$/.test(c.textContent))",
+                             "every tile to count its frames")
+            self.passed("?fps counts each tile's frames")
             self.expect(session.console() == [], "no console error while the tiles run")
             session.driver.find_element(By.CSS_SELECTOR, "main a").click()
-            session.wait_for(f"return location.pathname.endsWith('/{programs[0]}.html')",
-                             "the first tile to open its page")
-            self.passed(f"the first tile opens {programs[0]}.html")
+            session.wait_for(f"return location.pathname.endsWith('/{programs[0]}.html') &&"
+                             "location.search === '?fps'",
+                             "the first tile to open its page with ?fps")
+            self.passed(f"the first tile opens {programs[0]}.html?fps")
+        self.gallery_on_a_phone(programs)
+
+    def gallery_on_a_phone(self, programs):
+        """A phone-sized window shows three tiles: the two below the fold draw
+        no frame until scrolled to, then draw at the gallery's clock."""
+        frames = "return Object.fromEntries(Object.entries(views).map(([n, v]) => [n, v.frames]))"
+        with browser(self.web_dir, 1) as session:
+            session.viewport(390, 844)
+            session.open("index.html")
+            session.wait_for_full_canvas(f"#{programs[0]} canvas")
+            time.sleep(1.0)
+            counted = session.run(frames)
+            below = [name for name in programs
+                     if session.run(f"return document.getElementById('{name}')"
+                                    ".getBoundingClientRect().top >= innerHeight")]
+            self.expect(len(below) == 2, f"two tiles below the fold: {below}")
+            self.expect(all(counted[name] == 0 for name in below) and
+                        all(counted[name] > 10 for name in programs if name not in below),
+                        f"only the tiles in sight draw: frames {counted}")
+            session.run(f"document.getElementById('{programs[-1]}').scrollIntoView()")
+            session.next_frames(10)
+            counted = session.run(frames)
+            self.expect(counted[programs[-1]] > 0, f"the last tile draws in sight: {counted}")
+            # The gallery's clock as an animation frame reads it, beside the
+            # tile's last frame: the same frame or the one before.
+            clock, seconds = session.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "requestAnimationFrame((now) => done([(now - origin) / 1000,"
+                f"                                    views['{programs[-1]}'].seconds]));")
+            self.expect(abs(clock - seconds) < 1.0 and clock > 2.0,
+                        f"it goes on at the gallery's clock: {seconds:.2f} s of {clock:.2f} s")
+            before = session.run(frames)[programs[0]]
+            session.next_frames(10)
+            self.expect(session.run(frames)[programs[0]] == before,
+                        "the first tile, scrolled out of sight, draws nothing")
+            self.expect(session.console() == [], "no console error")
+
+    def reduced_motion(self):
+        from selenium.webdriver.common.by import By
+        program, seconds = "swirl", STILL_SECONDS[1]
+        with browser(self.web_dir, 1, ["--force-prefers-reduced-motion"]) as session:
+            session.viewport(*VIEWPORTS[0])
+            for query, shown_time in (("", 0.0), (f"?t={seconds!r}", seconds)):
+                session.open(f"{program}.html", query)
+                session.wait_for_full_canvas()
+                first, second = self.shot_path(), self.shot_path()
+                session.screenshot(first)
+                time.sleep(1.0)
+                session.screenshot(second)
+                with open(first, "rb") as a, open(second, "rb") as b:
+                    self.expect(a.read() == b.read(),
+                                f"{program}.html{query} holds still for a second")
+                button = session.driver.find_element(By.ID, "motion")
+                self.expect(button.is_displayed() and "motion" in button.text,
+                            f"a button offers the motion: {button.text!r}")
+                # The picture without the button over it, at the still's time.
+                session.run("document.getElementById('motion').style.visibility = 'hidden'")
+                path = self.shot_path()
+                session.screenshot(path)
+                effect_time = shown_time * session.run("return effect.speed")
+                self.expect(check_screenshot(self.screenshot_check, program, path,
+                                             "--effect-time", repr(effect_time)),
+                            f"the still is the picture at {shown_time} s")
+                session.run("document.getElementById('motion').style.visibility = ''")
+            button.click()
+            self.expect(session.run("return document.fullscreenElement === null"),
+                        "the button does not ask for full screen")
+            session.next_frames(3)
+            first, second = self.shot_path(), self.shot_path()
+            session.screenshot(first)
+            time.sleep(1.0)
+            session.screenshot(second)
+            with open(first, "rb") as a, open(second, "rb") as b:
+                self.expect(a.read() != b.read(), "the button starts the motion")
+            self.expect(session.run("return view.seconds") > seconds,
+                        "the motion goes on from the still's time")
+            session.open(f"{program}.html", "?motion")
+            session.wait_for_full_canvas()
+            frames = session.run("return view.frames")
+            session.next_frames(5)
+            self.expect(session.run("return view.frames") > frames and
+                        not session.driver.find_element(By.ID, "motion").is_displayed(),
+                        "?motion moves at once, with no button")
+            session.viewport(1100, 900)
+            session.open("index.html")
+            session.wait_for_full_canvas(f"#{program} canvas")
+            session.next_frames(10)
+            counted = session.run("return Object.values(views).map((v) => v.frames)")
+            self.expect(counted == [1] * 5, f"the gallery's tiles are stills: frames {counted}")
+            self.expect(session.console() == [], "no console error")
+
+    def served(self):
+        """The pages from a local static web server: each asks for itself and
+        nothing else (no favicon.ico), and logs nothing."""
+        import http.server
+        import threading
+        requests = []
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(handler, *arguments, **named):
+                super().__init__(*arguments, directory=self.web_dir, **named)
+
+            def log_message(handler, form, *arguments):
+                requests.append(handler.path)
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            with browser(self.web_dir, 1, ["--enable-unsafe-swiftshader"]) as session:
+                session.viewport(*VIEWPORTS[0])
+                for page in ("ripple.html", "index.html"):
+                    requests.clear()
+                    session.driver.get(f"http://127.0.0.1:{server.server_port}/{page}")
+                    session.wait_for("return document.readyState === 'complete'",
+                                     "the page to load")
+                    session.next_frames(10)
+                    time.sleep(0.5)
+                    self.expect(requests == [f"/{page}"], f"{page}: one request: {requests}")
+                    # Chromium's software renderer notes, as a warning, each
+                    # time the browser itself reads a frame of the canvas back
+                    # for its software compositor ("GPU stall due to
+                    # ReadPixels"): the browser's own diagnostic, not the page's.
+                    logged = [entry["message"] for entry in session.driver.get_log("browser")
+                              if "GL Driver Message (OpenGL, Performance" not in entry["message"]]
+                    self.expect(logged == [], f"{page}: nothing in the console: {logged}")
+        finally:
+            server.shutdown()
 
     def message_shown(self, session, selector, words):
         """The text of a visible message element, when it says the words."""

@@ -51,13 +51,14 @@ const Rewrite rewrites[] = {
     {"int k=1;int j=k+2;float x=k+j*3;", "int k=1;int j=k+2;float x=float(k+j*3);"},
     {"int k=1;float x=k*2.;", "int k=1;float x=float(k)*2.;"},
     {"float x=-2*3.;", "float x=float(-2)*3.;"},
+    {"uniform float a;float x=2.*a+a*0.25;", "uniform float a;float x=2.*a+a*0.25;"},
     // Integer and unsigned arithmetic and comparisons stay as written.
     {"int k=1;float x;void main(){if(k+k!=1)x=.9;}", "int k=1;float x;void main(){if(k+k!=1)x=.9;}"},
     {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=m/5u;}"},
     {"float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}",
      "float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}"},
     {"uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}",
-     "uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}"},
+     "uint m;float i;void main(){i=float(m);m=uint(plasma_mod(float(m),256.,0.00390625));}"},
     // Both choices of a condition, arguments of the built-ins, comparisons.
     {"float i;void main(){i=i>0.?1:i;}", "float i;void main(){i=i>0.?1.0:i;}"},
     {"float x=sqrt(2)+clamp(x,0,1);", "float x=sqrt(2.0)+clamp(x,0.0,1.0);"},
@@ -74,6 +75,70 @@ const Rewrite rewrites[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RewritesByType, testing::ValuesIn(rewrites));
+
+class RewritesForExactness : public testing::TestWithParam<Rewrite> {};
+
+TEST_P(RewritesForExactness, MakesExactWhatAPictureFollowsBitForBit) {
+    EXPECT_EQ(translated_body(GetParam().text), GetParam().expected);
+}
+
+const Rewrite exact_rewrites[] = {
+    // A quotient the same for every pixel: the exact reciprocal of a power
+    // of two, else the exact quotient.
+    {"uniform float a;float x=a/2;", "uniform float a;float x=a*0.5;"},
+    {"uniform float a;float x=a/60.+a/200;",
+     "uniform float a;float x=plasma_quotient(a,60.)+plasma_quotient(a,200.0);"},
+    // A quotient a step function reads: floor, mod's first argument, a
+    // conversion to an integer, also through parentheses.
+    {"float i;float x=floor(i/5.5);", "float i;float x=floor(plasma_quotient(i,5.5));"},
+    {"float i;uint m=uint(i/5.75);", "float i;uint m=uint(plasma_quotient(i,5.75));"},
+    {"float i;int k=int((i/3.));", "float i;int k=int(plasma_quotient(i,3.));"},
+    {"float i;float x=mod((i+1.)/1.5,2.);",
+     "float i;float x=plasma_mod(plasma_quotient((i+1.),1.5),2.,0.5);"},
+    // mod by a power of two, with the exact reciprocal.
+    {"float i;float x=mod(i,8);", "float i;float x=plasma_mod(i,8.0,0.125);"},
+    {"float i;float x=floor(i/4.);", "float i;float x=floor(i*0.25);"},
+    // Quotients nothing steps on stay as written.
+    {"float i;float x=i/1.5+floor(i)/3.+sin(i/1.8);",
+     "float i;float x=i/1.5+floor(i)/3.+plasma_sin(i/1.8);"},
+    {"float i;float x=floor(i/3.+1.);", "float i;float x=floor(i/3.+1.);"},
+    // A uniform times a whole number of two bits: two exact products, which
+    // no fused multiply-add can round differently.
+    {"uniform float a;float x=gl_FragCoord.y+a*7.;",
+     "uniform float a;float x=gl_FragCoord.y+(a*8.0-a);"},
+    {"uniform float a;float x=a*6.+a*8.;", "uniform float a;float x=(a*4.0+a*2.0)+a*8.;"},
+    {"float x=-2*3.;", "float x=float(-2)*3.;"},
+    {"uniform float a;float x=2.*a+a*0.25;", "uniform float a;float x=2.*a+a*0.25;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, RewritesForExactness, testing::ValuesIn(exact_rewrites));
+
+// A dialect older than uint (as Cogl's): of the exact rewrites it takes
+// those plain float arithmetic can write, and leaves as written, without
+// refusing, what only the integer quotient could make exact.
+const glsl_es::ShadingDialect float_forms_dialect{
+    "", "gl_FragColor", "gl_FragCoord", false, true, glsl_es::ExactRewrites::float_forms};
+
+class RewritesInFloatsOnly : public testing::TestWithParam<Rewrite> {};
+
+TEST_P(RewritesInFloatsOnly, TakesTheExactFormsThatNeedNoUnsigned) {
+    EXPECT_EQ(glsl_es::translate(version_line + GetParam().text, float_forms_dialect),
+              GetParam().expected);
+}
+
+const Rewrite float_form_rewrites[] = {
+    {"uniform float a;float x=a/2+a/60.;", "uniform float a;float x=a*0.5+a/60.;"},
+    {"float i;uint m=uint(i/5.75)+uint(i/4.);", "float i;int m=int(i/5.75)+int(i*0.25);"},
+    {"float i;float x=mod(i,8)+mod(i/1.5,2.);",
+     "float i;float x=plasma_mod(i,8.0,0.125)+plasma_mod(i/1.5,2.,0.5);"},
+    {"float i;float x=mod(i,3.);", "float i;float x=mod(i,3.);"},
+    {"uniform float a;float x=gl_FragCoord.y+a*7.;",
+     "uniform float a;float x=gl_FragCoord.y+(a*8.0-a);"},
+    {"uniform float a;const float g=3.;float x=a*11.+a*g;",
+     "uniform float a;const float g=3.;float x=a*11.+a*g;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, RewritesInFloatsOnly, testing::ValuesIn(float_form_rewrites));
 
 struct Refusal {
     const char* what;
@@ -110,6 +175,9 @@ const Refusal refusals[] = {
     {"a comparison used as a number", "#version 130\nfloat x;void main(){x=(x<1.)*2.;}"},
     {"a wrong number of arguments", "#version 130\nfloat x=mod(1.);"},
     {"an unclosed block", "#version 130\nvoid main(){float x;"},
+    {"a remainder by other than a power of two", "#version 130\nfloat x;float y=mod(x,3.);"},
+    {"a uniform times a number of more than two bits", "#version 130\nuniform float a;float x=a*11.;"},
+    {"a uniform times a constant", "#version 130\nuniform float a;const float g=3.;float x=a*g;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RefusesWhatItDoesNotKnow, testing::ValuesIn(refusals),

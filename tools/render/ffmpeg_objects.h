@@ -1,14 +1,14 @@
 #pragma once
 
 // FFmpeg's objects, each freed with its own function when its owner goes:
-// a writer whose constructor throws part way frees what it had made.
+// a stream or writer whose constructor throws part way frees what it had
+// made.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
 #include <memory>
-#include <string>
 
 struct FreeFrame {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -33,12 +33,3 @@ struct FreeMuxer {
     }
 };
 using OwnedMuxer = std::unique_ptr<AVFormatContext, FreeMuxer>;
-
-// A muxer for the named container that will write to `path`; returns what
-// FFmpeg returned, for check_av.
-inline int make_muxer(OwnedMuxer& muxer, const char* container, const std::string& path) {
-    AVFormatContext* made = nullptr;
-    const int result = avformat_alloc_output_context2(&made, nullptr, container, path.c_str());
-    muxer.reset(made);
-    return result;
-}

@@ -10,9 +10,9 @@ extern "C" {
 #include <cmath>
 #include <string>
 
-#include "tools/render/atomic_file.h"
 #include "tools/render/encode_error.h"
 #include "tools/render/ffmpeg_objects.h"
+#include "tools/render/ffmpeg_stream.h"
 
 namespace {
 
@@ -64,6 +64,20 @@ void send_frame(const FilterGraph& graph, const char* source_name, AVFrame* fram
              "filter a frame");
 }
 
+// The GIF's stream: palette pictures, timestamps in hundredths of a second.
+// The muxer makes each frame's delay the distance to the next frame's
+// timestamp; the last frame's is set here, or it would repeat the one
+// before (or be 0 in a clip of one frame).
+StreamChoices gif_stream(const ClipSettings& settings) {
+    const long final_delay = gif_timestamp_cs(settings.fps, settings.frames) -
+                             gif_timestamp_cs(settings.fps, settings.frames - 1);
+    return {"gif", "gif", {}, {{"final_delay", std::to_string(final_delay)}},
+            [](AVCodecContext& e) {
+                e.pix_fmt = AV_PIX_FMT_PAL8;
+                e.time_base = AVRational{1, 100};
+            }};
+}
+
 class GifFile final : public ClipWriter {
 public:
     explicit GifFile(const ClipSettings& settings);
@@ -73,20 +87,16 @@ public:
 
 private:
     void make_palette();
-    // Encodes and writes what the filters and the encoder have ready.
-    void drain(bool ending);
+    // Encodes what the filters have mapped onto the palette.
+    void encode_mapped_frames();
 
     ClipSettings settings_;
-    AtomicFile file_;
+    FfmpegStream stream_;
     FilterGraph study_graph_;
     FilterGraph map_graph_;
-    OwnedMuxer muxer_;
-    AVStream* stream_ = nullptr;  // the muxer's
-    OwnedEncoder encoder_;
     OwnedFrame picture_{av_frame_alloc()};
     OwnedFrame filtered_{av_frame_alloc()};
     OwnedFrame palette_{av_frame_alloc()};
-    OwnedPacket packet_{av_packet_alloc()};
     bool palette_made_ = false;
 };
 
@@ -106,60 +116,22 @@ void GifFile::make_palette() {
     palette_made_ = true;
 }
 
-void GifFile::drain(bool ending) {
+void GifFile::encode_mapped_frames() {
     AVFilterContext* sink = map_graph_.filter("buffersink@out");
     while (true) {
         const int got = av_buffersink_get_frame(sink, filtered_.get());
-        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) break;
-        check_av(got, "map a frame onto the palette");
-        check_av(avcodec_send_frame(encoder_.get(), filtered_.get()), "encode a GIF frame");
-        av_frame_unref(filtered_.get());
-    }
-    if (ending) check_av(avcodec_send_frame(encoder_.get(), nullptr), "end the GIF");
-    while (true) {
-        const int got = avcodec_receive_packet(encoder_.get(), packet_.get());
         if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
-        check_av(got, "encode a GIF frame");
-        packet_->stream_index = stream_->index;
-        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-        check_av(av_interleaved_write_frame(muxer_.get(), packet_.get()), "write to the GIF");
+        check_av(got, "map a frame onto the palette");
+        stream_.encode(filtered_.get());
+        av_frame_unref(filtered_.get());
     }
 }
 
-GifFile::GifFile(const ClipSettings& settings) : settings_(settings), file_(settings.path) {
-    av_log_set_level(AV_LOG_QUIET);
-    if (!picture_ || !filtered_ || !palette_ || !packet_) throw EncodeError("out of memory");
+GifFile::GifFile(const ClipSettings& settings)
+    : settings_(settings), stream_(settings, gif_stream(settings)) {
+    if (!picture_ || !filtered_ || !palette_) throw EncodeError("out of memory");
     study_graph_.build(buffer_source("frames", settings.width, settings.height, "rgb24") +
                        ",palettegen=stats_mode=full,buffersink@out");
-
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
-    if (!codec) throw EncodeError("this FFmpeg has no GIF encoder");
-    check_av(make_muxer(muxer_, "gif", file_.temporary_path()), "make a GIF file");
-    encoder_.reset(avcodec_alloc_context3(codec));
-    stream_ = avformat_new_stream(muxer_.get(), nullptr);
-    if (!encoder_ || !stream_) throw EncodeError("out of memory");
-    encoder_->width = settings.width;
-    encoder_->height = settings.height;
-    encoder_->pix_fmt = AV_PIX_FMT_PAL8;
-    encoder_->time_base = AVRational{1, 100};
-    check_av(avcodec_open2(encoder_.get(), codec, nullptr), "start the GIF encoder");
-    check_av(avcodec_parameters_from_context(stream_->codecpar, encoder_.get()),
-             "describe the GIF");
-    stream_->time_base = encoder_->time_base;
-    const int reopened = file_.reopen(
-        [&](const char* path) { return avio_open(&muxer_->pb, path, AVIO_FLAG_WRITE); });
-    check_av(reopened, "write '" + settings.path + "'");
-    // The muxer makes each frame's delay the distance to the next frame's
-    // time stamp; the last frame's is set here, or it would repeat the one
-    // before (or be 0 in a clip of one frame).
-    AVDictionary* muxer_settings = nullptr;
-    av_dict_set_int(&muxer_settings, "final_delay",
-                    gif_timestamp_cs(settings.fps, settings.frames) -
-                        gif_timestamp_cs(settings.fps, settings.frames - 1),
-                    0);
-    const int header = avformat_write_header(muxer_.get(), &muxer_settings);
-    av_dict_free(&muxer_settings);
-    check_av(header, "write the GIF's header");
 }
 
 void GifFile::add(const std::vector<uint8_t>& rgb, int number, int pass) {
@@ -171,15 +143,13 @@ void GifFile::add(const std::vector<uint8_t>& rgb, int number, int pass) {
     }
     if (!palette_made_) make_palette();
     send_frame(map_graph_, "buffer@frames", picture_.get());
-    drain(false);
+    encode_mapped_frames();
 }
 
 void GifFile::finish() {
     send_frame(map_graph_, "buffer@frames", nullptr);
-    drain(true);
-    check_av(av_write_trailer(muxer_.get()), "end the GIF");
-    check_av(avio_closep(&muxer_->pb), "write '" + settings_.path + "'");
-    file_.commit();
+    encode_mapped_frames();
+    stream_.finish();
 }
 
 }  // namespace

@@ -45,11 +45,16 @@ function followDevicePixels(canvas, changed) {
   watchDensity();
 }
 
-// effect: {name, text, speed}. stillSeconds: null to animate, or the one
-// time to draw. fail(words) is called when the effect cannot be drawn.
-// Returns a view whose frames counts the frames drawn.
-function startEffect(canvas, effect, stillSeconds, fail) {
-  const view = {frames: 0};
+// effect: {name, text, speed}. options.still: null to animate, or the one
+// time in seconds to draw; options.shown: false to draw nothing until
+// view.show(true); options.origin: the performance.now() of running time 0,
+// for views that share one clock (else the first frame's). fail(words) is called when the effect cannot be drawn.
+// Returns a view: frames counts the frames drawn and seconds is the running
+// time of the last one; play(seconds) starts the motion from that running
+// time; show(shown) stops drawing while out of sight and, back in sight,
+// goes on where the clock says.
+function startEffect(canvas, effect, options, fail) {
+  const view = {frames: 0, seconds: null, play: () => {}, show: () => {}};
   const gl = canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false,
                                           stencil: false});
   if (!gl) {
@@ -58,7 +63,11 @@ function startEffect(canvas, effect, stillSeconds, fail) {
     return view;
   }
   let uniforms = null;
-  let start = null;
+  let still = options.still;
+  let shown = options.shown !== false;
+  // The running time is (now - origin) / 1000 s, origin set at the first frame.
+  let origin = options.origin ?? null;
+  let startSeconds = 0;
   let frameRequest = 0;
   let sized = false;
 
@@ -88,7 +97,8 @@ function startEffect(canvas, effect, stillSeconds, fail) {
     return true;
   };
 
-  const draw = (effectTime) => {
+  const draw = (seconds) => {
+    const effectTime = seconds * effect.speed;
     const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
     gl.viewport(0, 0, width, height);
     gl.uniform1f(uniforms.a, effectTime);
@@ -96,23 +106,36 @@ function startEffect(canvas, effect, stillSeconds, fail) {
     gl.uniform1f(uniforms.c, height);
     gl.drawArrays(gl.TRIANGLES, 0, 3);
     ++view.frames;
+    view.seconds = seconds;
   };
 
-  // The effect time is the seconds since the first frame times the speed.
+  // The effect time is the running time times the speed.
   const frame = (now) => {
     frameRequest = requestAnimationFrame(frame);
-    if (start === null) start = now;
-    draw((now - start) / 1000 * effect.speed);
+    if (origin === null) origin = now - startSeconds * 1000;
+    draw(Math.max(0, now - origin) / 1000);
   };
 
   const run = () => {
-    if (!uniforms || !sized) return;
-    if (stillSeconds === null) {
-      cancelAnimationFrame(frameRequest);
+    cancelAnimationFrame(frameRequest);
+    if (!uniforms || !sized || !shown) return;
+    if (still === null) {
       frameRequest = requestAnimationFrame(frame);
     } else {
-      draw(stillSeconds * effect.speed);
+      draw(still);
     }
+  };
+
+  view.play = (seconds) => {
+    if (still === null) return;
+    still = null;
+    startSeconds = seconds;
+    run();
+  };
+  view.show = (nowShown) => {
+    if (nowShown === shown) return;
+    shown = nowShown;
+    run();
   };
 
   canvas.addEventListener("webglcontextlost", (event) => {
@@ -129,7 +152,7 @@ function startEffect(canvas, effect, stillSeconds, fail) {
     sized = true;
     // A still is drawn again whenever the buffer changes; a running effect
     // draws its next frame at the new size anyway.
-    if (first || stillSeconds !== null) run();
+    if (first || still !== null) run();
   });
   return view;
 }
@@ -139,4 +162,24 @@ function stillSecondsAsked() {
   const value = new URLSearchParams(location.search).get("t");
   if (value === null || value.trim() === "" || !Number.isFinite(Number(value))) return null;
   return Number(value);
+}
+
+// Whether the page should hold still: the system asks for reduced motion and
+// the page's address has no "?motion".
+function holdsStill() {
+  return matchMedia("(prefers-reduced-motion: reduce)").matches &&
+    !new URLSearchParams(location.search).has("motion");
+}
+
+// "?fps": the frames a view drew per second over each second, as the text of
+// the element.
+function countFrameRate(element, view) {
+  element.hidden = false;
+  let frames = view.frames, since = performance.now();
+  setInterval(() => {
+    const now = performance.now();
+    element.textContent = `${Math.round((view.frames - frames) * 1000 / (now - since))} fps`;
+    frames = view.frames;
+    since = now;
+  }, 1000);
 }

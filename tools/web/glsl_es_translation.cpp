@@ -1,9 +1,14 @@
 #include "tools/web/glsl_es_translation.h"
 
+#include "tools/web/exact_division.h"
 #include "tools/web/exact_trigonometry.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,10 +19,10 @@ const std::string source_version_line = "#version 130\n";
 
 // What replaces the version line: ES 3.00 with high precision everywhere,
 // since the model and the desktop drivers compute in single precision, the
-// output and our own trigonometric functions.
+// output, our own trigonometric functions and our exact quotient.
 std::string es_prologue() {
     return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\nout vec4 ") +
-           colour_output + ";\n" + exact_trigonometry;
+           colour_output + ";\n" + exact_trigonometry + exact_division + exact_remainder;
 }
 
 // The prefix of the names the translation adds.
@@ -118,7 +123,35 @@ struct Expression {
     Type type;
     bool plain_int_literal = false;
     size_t offset = 0;
+    // The same for every pixel: made of literals, constants and uniforms only.
+    bool frame_wide = false;
+    // Reads a uniform (changes from frame to frame).
+    bool reads_uniform = false;
+    // A number written as such (its value in number).
+    bool literal = false;
+    double number = 0.0;
+    // A float division as written, its operands apart, until it is known
+    // whether a step function reads it (floor, mod, a conversion to an
+    // integer), which makes its rounding matter.
+    bool division = false;
+    std::string dividend, divisor;
+    double divisor_number = 0.0;  // when the divisor is a literal, else 0
 };
+
+// A positive power of two, whose reciprocal is exact.
+bool power_of_two(double value) {
+    int exponent = 0;
+    return value > 0.0 && std::frexp(value, &exponent) == 0.5;
+}
+
+// A float literal of an exact value: powers of two and small whole numbers.
+std::string float_literal(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    std::string literal = text;
+    if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
+    return literal;
+}
 
 // The same value as a float: an integer literal gains a point, anything
 // else is converted.
@@ -204,11 +237,12 @@ private:
             return;
         }
         if (!qualifier.text.empty()) emit(qualifier);
-        declaration();
+        declaration(!qualifier.text.empty(), qualifier.text == "uniform");
     }
 
-    // type name [= value] {, name [= value]} ;
-    void declaration() {
+    // type name [= value] {, name [= value]} ; the names of a uniform or
+    // constant declaration are the same for every pixel.
+    void declaration(bool frame_wide = false, bool uniform = false) {
         const Token type_token = take();
         Type type;
         type_keyword(type_token.text, type);
@@ -223,6 +257,8 @@ private:
             Type ignored;
             if (type_keyword(name.text, ignored)) fail("a type name as a name", name.offset);
             names_[name.text] = type;
+            if (frame_wide) frame_wide_names_.insert(name.text);
+            if (uniform) uniform_names_.insert(name.text);
             emit(name);
             if (next_is("=")) {
                 emit(take());
@@ -304,6 +340,9 @@ private:
         if (yes.type != no.type) fail("choices of different types", colon.offset);
         condition.body += written(question) + yes.lead + yes.body + written(colon) + no.lead + no.body;
         condition.type = yes.type;
+        condition.frame_wide = condition.frame_wide && yes.frame_wide && no.frame_wide;
+        condition.reads_uniform = condition.reads_uniform || yes.reads_uniform || no.reads_uniform;
+        condition.literal = condition.division = false;
         return condition;
     }
 
@@ -321,6 +360,8 @@ private:
                 left.body += written(token) + right.lead + right.body;
                 left.type = Type::bool_;
                 left.plain_int_literal = false;
+                left.frame_wide = left.frame_wide && right.frame_wide;
+                left.literal = left.division = false;
                 return left;
             }
         return left;
@@ -346,10 +387,92 @@ private:
         balance(left, right, op.offset);
         const Type result = left.type == Type::vec4 || right.type == Type::vec4 ? Type::vec4
                                                                                  : left.type;
-        left.body += written(op) + right.lead + right.body;
+        const bool frame_wide = left.frame_wide && right.frame_wide;
+        const bool floats = left.type == Type::float_ && right.type == Type::float_;
+        if (floats && op.text == "/") {
+            // A quotient the same for every pixel shifts the whole picture
+            // with its last bit: always exact. Any other is kept apart until
+            // it is known whether a step function reads it.
+            const double divisor_number = right.literal ? right.number : 0.0;
+            if (frame_wide) {
+                left.body = exact_quotient(left.body, right.body, divisor_number,
+                                           left.body + written(op) + right.lead + right.body);
+            } else {
+                left.division = true;
+                left.dividend = left.body;
+                left.divisor = right.body;
+                left.divisor_number = divisor_number;
+                left.body += written(op) + right.lead + right.body;
+            }
+        } else if (floats && op.text == "*" && frame_wide &&
+                   (left.reads_uniform || right.reads_uniform) &&
+                   !(left.literal && power_of_two(left.number)) &&
+                   !(right.literal && power_of_two(right.number))) {
+            // A product of the effect time: a fused multiply-add would round
+            // it once with what it is added to, which shifts the whole picture.
+            const std::string product = right.literal ? exact_product(left.body, right.number) : "";
+            if (!product.empty()) {
+                left.body = product;
+            } else if (dialect_.exact_rewrites == ExactRewrites::all) {
+                if (!right.literal)
+                    fail("a product of values the same for every pixel, which the translation "
+                         "cannot make exact",
+                         op.offset);
+                fail("a product of a value the same for every pixel by " + right.body +
+                         ", which the translation cannot make exact",
+                     op.offset);
+            } else {
+                left.body += written(op) + right.lead + right.body;
+            }
+            left.division = false;
+        } else {
+            left.body += written(op) + right.lead + right.body;
+            left.division = false;
+        }
         left.type = result;
         left.plain_int_literal = false;
+        left.frame_wide = frame_wide;
+        left.reads_uniform = left.reads_uniform || right.reads_uniform;
+        left.literal = false;
         return left;
+    }
+
+    // x*n for a frame-wide x and a whole n of two bits, as the sum or
+    // difference of two exact products: a compiler may fuse a product with
+    // the addition that takes it, rounding once instead of twice, and
+    // x*2^j+x*2^k rounds once either way, exactly as x*n does on its own.
+    // Empty for any other n.
+    static std::string exact_product(const std::string& factor, double n) {
+        for (int high = 1; high < 24; ++high)
+            for (int low = 0; low < high; ++low) {
+                const double big = std::ldexp(1.0, high), small = std::ldexp(1.0, low);
+                if (n == big + small || n == big - small)
+                    return "(" + factor + "*" + float_literal(big) + (n == big + small ? "+" : "-") +
+                           factor + (low == 0 ? "" : "*" + float_literal(small)) + ")";
+            }
+        return "";
+    }
+
+    // The quotient x/y written so that it rounds as a correctly rounded
+    // division under any licence of the language, as far as the dialect
+    // can: a product with the exact reciprocal of a power of two, else our
+    // integer division; else as written.
+    std::string exact_quotient(const std::string& dividend, const std::string& divisor,
+                               double divisor_number, const std::string& as_written) const {
+        if (power_of_two(divisor_number))
+            return dividend + "*" + float_literal(1.0 / divisor_number);
+        if (dialect_.exact_rewrites == ExactRewrites::all)
+            return "plasma_quotient(" + dividend + "," + divisor + ")";
+        return as_written;
+    }
+
+    // A division a step function reads, made exact; anything else as it is.
+    Expression exact_if_division(Expression expression) const {
+        if (!expression.division) return expression;
+        expression.body = exact_quotient(expression.dividend, expression.divisor,
+                                         expression.divisor_number, expression.body);
+        expression.division = false;
+        return expression;
     }
 
     Expression unary() {
@@ -362,6 +485,7 @@ private:
             operand.lead = sign.lead;
             operand.offset = sign.offset;
             operand.plain_int_literal = false;
+            operand.literal = false;
             return operand;
         }
         return postfix();
@@ -378,6 +502,7 @@ private:
             fail("a component other than one of a vec4", dot.offset);
         value.body += written(dot) + written(component);
         value.type = Type::float_;
+        value.literal = false;
         return value;
     }
 
@@ -391,6 +516,7 @@ private:
             inner.lead = token.lead;
             inner.offset = token.offset;
             inner.plain_int_literal = false;
+            inner.literal = false;
             return inner;
         }
         if (token.kind != TokenKind::identifier)
@@ -401,22 +527,32 @@ private:
             fail("an unknown name '" + token.text + "'", token.offset);
         const std::string& read =
             token.text == "gl_FragCoord" ? dialect_.fragment_coordinate : token.text;
-        return {token.lead, read, found->second, false, token.offset};
+        Expression name{token.lead, read, found->second, false, token.offset};
+        name.frame_wide = frame_wide_names_.count(token.text) != 0;
+        name.reads_uniform = uniform_names_.count(token.text) != 0;
+        return name;
     }
 
     static Expression literal(const Token& token, bool unsigned_as_int) {
         const std::string& text = token.text;
+        Expression number{token.lead, text, Type::int_, true, token.offset};
+        number.frame_wide = number.literal = true;
+        number.number = std::strtod(text.c_str(), nullptr);
         if (text.find('.') != std::string::npos) {
             if (text.back() == 'u' || text.find('.') != text.rfind('.'))
                 fail("a number form not understood", token.offset);
-            return {token.lead, text, Type::float_, false, token.offset};
+            number.type = Type::float_;
+            number.plain_int_literal = false;
+            return number;
         }
         const bool unsigned_suffix = text.back() == 'u';
         if (text.size() - unsigned_suffix > 1 && text[0] == '0') fail("an octal number", token.offset);
-        if (unsigned_suffix)
-            return {token.lead, unsigned_as_int ? text.substr(0, text.size() - 1) : text,
-                    Type::uint_, false, token.offset};
-        return {token.lead, text, Type::int_, true, token.offset};
+        if (unsigned_suffix) {
+            if (unsigned_as_int) number.body = text.substr(0, text.size() - 1);
+            number.type = Type::uint_;
+            number.plain_int_literal = false;
+        }
+        return number;
     }
 
     // Constructors of the scalar and vec4 types take any scalar as it is;
@@ -436,7 +572,14 @@ private:
         const bool own = dialect_.own_trigonometry && exact_replacement(name.text);
         std::string body = (own ? own_prefix : "") + spelled_type(name.text) +
                            written(expect("("));
+        // floor, a remainder and a conversion to an integer are step functions
+        // of their argument: a quotient they read changes the picture with
+        // its last bit, so it is made exact.
+        const bool reads_steps = name.text == "floor" || name.text == "mod" ||
+                                 (constructor && (constructed == Type::int_ ||
+                                                  constructed == Type::uint_));
         std::vector<Expression> arguments;
+        bool frame_wide = true, reads_uniform = false;
         while (true) {
             Expression argument = expression();
             if (!constructor && argument.type == Type::int_) argument = as_float(argument);
@@ -444,6 +587,28 @@ private:
                 fail("an argument of type " + std::string(type_name(argument.type)) + " to " +
                          name.text,
                      argument.offset);
+            if (reads_steps && arguments.empty()) argument = exact_if_division(argument);
+            // mod(x,y) is x-y*floor(x/y), exact when y is a power of two and
+            // x/y a product with its exact reciprocal, which plasma_mod
+            // makes it rather than leave the division to the compiler. Any
+            // other remainder stops a dialect that makes everything exact;
+            // one without the exact quotient leaves it as written.
+            const bool remainder_divisor = name.text == "mod" && arguments.size() == 1;
+            const bool power_of_two_divisor = argument.literal && power_of_two(argument.number);
+            if (remainder_divisor && !power_of_two_divisor &&
+                dialect_.exact_rewrites == ExactRewrites::all)
+                fail("a remainder by " + argument.body +
+                         ", not a power of two, which the translation cannot make exact",
+                     argument.offset);
+            if (remainder_divisor && power_of_two_divisor) {
+                body = own_prefix + body + argument.lead + argument.body + "," +
+                       float_literal(1.0 / argument.number);
+                frame_wide = frame_wide && argument.frame_wide;
+                arguments.push_back(argument);
+                break;
+            }
+            frame_wide = frame_wide && argument.frame_wide;
+            reads_uniform = reads_uniform || argument.reads_uniform;
             body += argument.lead + argument.body;
             arguments.push_back(argument);
             if (!next_is(",")) break;
@@ -453,7 +618,11 @@ private:
         const size_t wanted = constructor ? (constructed == Type::vec4 ? 4 : 1) : function->second;
         if (arguments.size() != wanted && !(constructor && arguments.size() == 1))
             fail("the wrong number of arguments to " + name.text, name.offset);
-        return {name.lead, body, constructor ? constructed : Type::float_, false, name.offset};
+        Expression value{name.lead, body, constructor ? constructed : Type::float_, false,
+                         name.offset};
+        value.frame_wide = frame_wide;
+        value.reads_uniform = reads_uniform;
+        return value;
     }
 
     // A type's keyword, or a name, as the dialect writes it.
@@ -465,13 +634,16 @@ private:
     const ShadingDialect& dialect_;
     size_t next_ = 0;
     std::map<std::string, Type> names_;
+    std::set<std::string> frame_wide_names_;
+    std::set<std::string> uniform_names_;
     std::string out_;
 };
 
 }  // namespace
 
 std::string translate(const std::string& text) {
-    static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false};
+    static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false,
+                                       ExactRewrites::all};
     return translate(text, webgl2);
 }
 

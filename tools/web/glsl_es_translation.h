@@ -17,6 +17,23 @@
 // the type of each expression, so integer and unsigned arithmetic stays as
 // written.
 //
+// GLSL ES lets a compiler divide by multiplying with the reciprocal and fuse
+// a product with the addition that takes it. Where a picture follows an
+// operation's rounding bit for bit, the operation is written so that neither
+// can change it:
+//   - a float quotient the same for every pixel (of uniforms, constants and
+//     literals only), and one that floor, mod's first argument or a
+//     conversion to int or uint reads, becomes plasma_quotient(x,y), a
+//     correctly rounded division in integers (exact_division.h), or x*2^-k
+//     for a divisor of 2^k;
+//   - mod(x,y) by a power of two y becomes plasma_mod(x,y,1/y), the same
+//     x-y*floor(x/y) with the exact reciprocal;
+//   - a uniform times a literal of two bits, 2^j+2^k or 2^j-2^k, becomes the
+//     sum or difference of two exact products (a*7. is (a*8.0-a)).
+// A mod by other than a power of two, whose own division would round, and a
+// uniform times any other value stop the translation. Another dialect takes
+// the rewrites its record names (shading_dialect.h).
+//
 // Only the constructs the effect texts use are understood; anything else
 // throws rather than producing a text that might mean something different.
 namespace glsl_es {

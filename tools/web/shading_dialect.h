@@ -9,6 +9,21 @@
 // dialect says what else is written differently.
 namespace glsl_es {
 
+// Which of the rewrites that keep a picture bit for bit under the
+// language's licences (glsl_es_translation.h) a target takes.
+enum class ExactRewrites {
+    // Those plain float arithmetic can write in any version of the language:
+    // a quotient by a power of two as a product with its exact reciprocal,
+    // mod by a power of two as plasma_mod (exact_division.h), a uniform
+    // times a number of two bits as two exact products; any other quotient,
+    // remainder or product as written.
+    float_forms,
+    // Also every other quotient the picture follows as plasma_quotient, a
+    // division in unsigned integers (uint and floatBitsToUint); a text with
+    // an operation it cannot make exact stops the translation.
+    all,
+};
+
 struct ShadingDialect {
     // What replaces the texts' version line: declarations the target needs
     // before the texts' own, and the functions the names below call.
@@ -27,6 +42,9 @@ struct ShadingDialect {
     // palette indices and their divisions of non-negative values, which an
     // int holds and divides the same.
     bool unsigned_as_int;
+    // Which exact rewrites the target takes; the prologue defines the
+    // functions they call (exact_division.h).
+    ExactRewrites exact_rewrites;
 };
 
 }  // namespace glsl_es

@@ -11,8 +11,12 @@
 //       exit 0 when it was answered in time, 1 when not, 2 when no such window.
 //   saver_peer dismiss CLASS TITLE
 //       finds the top-level window of that class and title, prints
-//       "owner=HWND" (0 without owner) and presses its OK button; exit 2 when
-//       there is no such window.
+//       "owner=HWND" (0 without owner) and presses its Cancel button; exit 2
+//       when there is no such window.
+//   saver_peer text CLASS TITLE
+//       prints the first line of the message in the top-level window of that
+//       class and title (a message box: the text of its first child of class
+//       Static that has one); exit 2 when there is no such window or text.
 #include <windows.h>
 
 #include <cstdio>
@@ -79,8 +83,26 @@ int dismiss(const char* class_name, const char* title) {
     std::printf("owner=%lu\n",
                 static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(GetWindow(window, GW_OWNER))));
     std::fflush(stdout);
-    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     return 0;
+}
+
+BOOL CALLBACK print_first_text(HWND child, LPARAM printed) {
+    char class_name[16], text[512];
+    if (!GetClassNameA(child, class_name, sizeof class_name) || lstrcmpiA(class_name, "Static") ||
+        !GetWindowTextA(child, text, sizeof text))
+        return TRUE;
+    text[std::strcspn(text, "\r\n")] = 0;
+    std::printf("%s\n", text);
+    *reinterpret_cast<bool*>(printed) = true;
+    return FALSE;
+}
+
+int print_text(const char* class_name, const char* title) {
+    HWND window = FindWindowA(class_name, title);
+    bool printed = false;
+    if (window) EnumChildWindows(window, print_first_text, reinterpret_cast<LPARAM>(&printed));
+    return printed ? 0 : 2;
 }
 
 }  // namespace
@@ -90,6 +112,9 @@ int main(int argc, char** argv) {
         return show_parent(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (argc == 3 && !std::strcmp(argv[1], "ping")) return ping(argv[2]);
     if (argc == 4 && !std::strcmp(argv[1], "dismiss")) return dismiss(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: saver_peer parent W H STOP_FILE | ping CLASS | dismiss CLASS TITLE\n");
+    if (argc == 4 && !std::strcmp(argv[1], "text")) return print_text(argv[2], argv[3]);
+    std::fprintf(stderr,
+                 "usage: saver_peer parent W H STOP_FILE | ping CLASS | dismiss CLASS TITLE | "
+                 "text CLASS TITLE\n");
     return 2;
 }

@@ -1,13 +1,16 @@
 // A pointer for a desktop that has none: puts a virtual pointer on the
 // compositor's seat, moves it to a point of the output and keeps it there.
 //
-//   virtual_pointer X Y WIDTH HEIGHT SECONDS
+//   virtual_pointer X Y WIDTH HEIGHT SECONDS [click | move DX]
 //
 // X and Y are in an area of WIDTH by HEIGHT spread over the whole output.
-// Ends after SECONDS (by SIGALRM) or as soon as the compositor goes away;
-// exit code 1 when the compositor offers no virtual pointer.
+// Half a second after it came, the pointer may click its left button, or move
+// DX pixels to the right, itself. Ends after SECONDS (exit code 0), taking the
+// pointer away, or as soon as the compositor goes away; exit code 1 when the
+// compositor offers no virtual pointer.
 #include <wayland-client.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,8 +43,10 @@ uint32_t milliseconds_now() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: virtual_pointer X Y WIDTH HEIGHT SECONDS\n");
+    const bool click = argc == 7 && std::strcmp(argv[6], "click") == 0;
+    const bool move = argc == 8 && std::strcmp(argv[6], "move") == 0;
+    if (argc != 6 && !click && !move) {
+        std::fprintf(stderr, "usage: virtual_pointer X Y WIDTH HEIGHT SECONDS [click | move DX]\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -62,6 +67,26 @@ int main(int argc, char** argv) {
     zwlr_virtual_pointer_v1_motion_absolute(pointer, milliseconds_now(), number(1), number(2),
                                             number(3), number(4));
     zwlr_virtual_pointer_v1_frame(pointer);
+    wl_display_roundtrip(display);
+    if (click || move) {
+        usleep(500000);
+        // The kernel's number for the left button.
+        constexpr uint32_t left_button = 0x110;
+        if (click) {
+            zwlr_virtual_pointer_v1_button(pointer, milliseconds_now(), left_button,
+                                           WL_POINTER_BUTTON_STATE_PRESSED);
+            zwlr_virtual_pointer_v1_frame(pointer);
+            zwlr_virtual_pointer_v1_button(pointer, milliseconds_now(), left_button,
+                                           WL_POINTER_BUTTON_STATE_RELEASED);
+        } else {
+            zwlr_virtual_pointer_v1_motion(pointer, milliseconds_now(),
+                                           wl_fixed_from_int(std::atoi(argv[7])), 0);
+        }
+        zwlr_virtual_pointer_v1_frame(pointer);
+        wl_display_flush(display);
+    }
+    // The pointer's time is up: that is its normal end.
+    signal(SIGALRM, [](int) { _exit(0); });
     alarm(static_cast<unsigned>(std::atoi(argv[5])));
     while (wl_display_dispatch(display) != -1) {
     }

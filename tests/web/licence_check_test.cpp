@@ -1,0 +1,328 @@
+// The operations of the translated texts whose rounding a whole picture
+// follows bit for bit, evaluated on the processor under each licence GLSL ES
+// gives a compiler, against the CPU model:
+//   - a division done as a product with the reciprocal (rounded once more),
+//   - a division within 2.5 units in the last place (taken here as 2 units
+//     below or above the correctly rounded quotient),
+//   - a product fused with the addition or subtraction that takes it (one
+//     rounding instead of two),
+// alone and together. Lower-precision intermediates play no part: the
+// translated texts declare every float and int highp, gl_FragCoord is highp,
+// and these operations read nothing else.
+//
+// The operations are the effect time divided by constants (a whole frame
+// moves with their last bit), the checker's scrolled coordinate divided by
+// its cell and read by floor and mod, and the quantisation's quotient read by
+// floor or a conversion to an integer (an exact whole quotient is common and
+// must not drop to the integer below). The check first finds each rewritten
+// form in the translated texts, then evaluates that form here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "effects/model/colouring_stage.h"
+#include "effects/model/program_parameters.h"
+#include "effects/model/quantisation.h"
+#include "tools/program_index/program_index.h"
+#include "tools/web/glsl_es_translation.h"
+
+namespace {
+
+struct Licence {
+    const char* name;
+    bool reciprocal_division;
+    bool fused_multiply_add;
+    int division_units_off = 0;  // units in the last place a quotient is off
+};
+
+const Licence licences[] = {
+    {"as written", false, false},
+    {"reciprocal division", true, false},
+    {"fused multiply-add", false, true},
+    {"both", true, true},
+    {"division 2 units low, fused", false, true, -2},
+    {"division 2 units high, fused", false, true, 2},
+};
+
+// The arithmetic a compiler under a licence may produce. volatile keeps this
+// compiler from fusing or folding on its own.
+float quotient(float x, float y, const Licence& licence) {
+    float q = x / y;
+    if (licence.reciprocal_division) {
+        volatile float reciprocal = 1.0f / y;
+        q = x * reciprocal;
+    }
+    for (int unit = 0; unit < std::abs(licence.division_units_off); ++unit)
+        q = std::nextafter(q, licence.division_units_off < 0 ? -INFINITY : INFINITY);
+    return q;
+}
+
+// x*y+z, fused or rounded twice.
+float multiply_add(float x, float y, float z, const Licence& licence) {
+    if (licence.fused_multiply_add) return std::fma(x, y, z);
+    volatile float product = x * y;
+    return product + z;
+}
+
+// The language's mod(x,y) = x-y*floor(x/y), its division left to the
+// compiler.
+float mod(float x, float y, const Licence& licence) {
+    return multiply_add(-y, std::floor(quotient(x, y, licence)), x, licence);
+}
+
+// plasma_mod(x,y,inverse) = x-y*floor(x*inverse), as the translation writes
+// mod by a power of two.
+float plasma_mod(float x, float y, float inverse, const Licence& licence) {
+    volatile float scaled = x * inverse;
+    return multiply_add(-y, std::floor(scaled), x, licence);
+}
+
+uint32_t bits(float x) {
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+float from_bits(uint32_t b) {
+    float x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+// plasma_digit (tools/web/exact_division.h): the next 8-bit digit of the
+// remainder r over d, estimated with floats under the licence and set right
+// in integers.
+uint32_t plasma_digit(uint32_t& r, uint32_t d, float inverse) {
+    r = r << 8;
+    uint32_t t = static_cast<uint32_t>(static_cast<float>(r) * inverse), p = t * d;
+    if (p > r) {
+        t = t - 1u;
+        p = p - d;
+    } else if (r - p >= d) {
+        t = t + 1u;
+        p = p + d;
+    }
+    r = r - p;
+    return t;
+}
+
+// plasma_quotient step for step: unsigned integer arithmetic, which no
+// licence touches, but for the digits' estimates and the operands it leaves
+// to the ordinary division.
+float plasma_quotient(float x, float y, const Licence& licence) {
+    const uint32_t xb = bits(x), yb = bits(y);
+    const uint32_t xe = (xb >> 23) & 255u, ye = (yb >> 23) & 255u;
+    if (xe == 0u) return from_bits((xb ^ yb) & 2147483648u);
+    if (xe == 255u || ye == 0u || ye == 255u) return quotient(x, y, licence);
+    uint32_t mx = (xb & 8388607u) | 8388608u, my = (yb & 8388607u) | 8388608u;
+    int e = static_cast<int>(xe) - static_cast<int>(ye) + 127;
+    if (mx < my) {
+        mx = mx << 1;
+        e = e - 1;
+    }
+    const float inverse = quotient(1.0f, static_cast<float>(my), licence);
+    uint32_t r = mx - my, q = 1u;
+    for (int digit = 0; digit < 3; ++digit) q = (q << 8) | plasma_digit(r, my, inverse);
+    uint32_t n = q >> 1;
+    if ((q & 1u) == 1u && (r != 0u || (n & 1u) == 1u)) n = n + 1u;
+    if (n == 16777216u) {
+        n = 8388608u;
+        e = e + 1;
+    }
+    if (e <= 0 || e >= 255) return quotient(x, y, licence);
+    return from_bits(((xb ^ yb) & 2147483648u) | (static_cast<uint32_t>(e) << 23) |
+                     (n & 8388607u));
+}
+
+std::string translated(const char* program) {
+    return glsl_es::translate(find_program(program)->record->source_text);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Effect times where a picture has few fractional bits left: the stills'
+// running times at both speeds, ten frames at 60 frames a second after each,
+// and times spread up to a week of running.
+std::vector<float> effect_times() {
+    std::vector<float> times;
+    for (const double speed : {30.0, 25.0})
+        for (const double seconds : {0.0, 1.2, 3.2, 96.0, 1000.0, 3600.0, 10080.0, 36000.0, 86400.0})
+            for (int frame = 0; frame < 10; ++frame)
+                times.push_back(static_cast<float>((seconds + frame / 60.0) * speed));
+    std::mt19937 random(27);
+    std::uniform_real_distribution<double> running(0.0, 7 * 86400.0);
+    for (int n = 0; n < 200; ++n) times.push_back(static_cast<float>(running(random) * 30.0));
+    return times;
+}
+
+TEST(LicenceCheck, TheTextsCarryTheRewrittenOperations) {
+    for (const char* program : {"ripple", "ripple2", "swirl", "swirl2"}) {
+        const std::string text = translated(program);
+        EXPECT_TRUE(contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.x+a*8.),1.5),2.,0.5)"))
+            << program;
+        EXPECT_TRUE(contains(text, "uint(plasma_mod(float(m),256.,0.00390625))")) << program;
+        EXPECT_FALSE(contains(text, "a/")) << program;
+        EXPECT_TRUE(contains(text, "a*0.5")) << program;
+    }
+    for (const char* program : {"ripple", "ripple2"})
+        EXPECT_TRUE(contains(translated(program),
+                             "plasma_mod(plasma_quotient((gl_FragCoord.y+a*4.),1.8),2.,0.5)"));
+    for (const char* program : {"swirl", "swirl2"}) {
+        const std::string text = translated(program);
+        EXPECT_TRUE(
+            contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.y+(a*8.0-a)),1.8),2.,0.5)"));
+        EXPECT_TRUE(contains(text, "plasma_quotient(a,200.0)"));
+        EXPECT_TRUE(contains(text, "plasma_quotient(a,60.0)"));
+    }
+    EXPECT_TRUE(contains(translated("ripple"), "uint(plasma_quotient(float(m),5.5))"));
+    EXPECT_TRUE(contains(translated("swirl"), "uint(plasma_quotient(float(m),5.75))"));
+    EXPECT_TRUE(contains(translated("ripple2"), "uint(floor(plasma_quotient(i,5.5)))"));
+    EXPECT_TRUE(contains(translated("swirl2"), "uint(floor(plasma_quotient(i,5.75)))"));
+    const std::string arcs = translated("arcs");
+    EXPECT_TRUE(contains(arcs, "plasma_mod((gl_FragCoord.x+a*8.)*0.5,2.,0.5)"));
+    EXPECT_TRUE(contains(arcs, "plasma_mod((gl_FragCoord.y+a*4.)*0.5,2.,0.5)"));
+}
+
+TEST(LicenceCheck, TheQuotientIsTheCorrectlyRoundedOne) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<uint32_t> any_bits;
+    long compared = 0;
+    for (int n = 0; n < 2000000; ++n) {
+        const float x = from_bits(any_bits(random)), y = from_bits(any_bits(random));
+        const float want = x / y;
+        if (!std::isnormal(x) || !std::isnormal(y) || !std::isnormal(want)) continue;
+        ++compared;
+        for (const Licence& licence : licences)
+            ASSERT_EQ(bits(plasma_quotient(x, y, licence)), bits(want))
+                << x << "/" << y << " " << licence.name;
+    }
+    EXPECT_GT(compared, 500000);
+    // Ties to even and whole quotients, where a reciprocal most often errs.
+    for (const float y : {1.5f, 1.8f, 5.5f, 5.75f, 3.0f, 60.0f, 200.0f})
+        for (uint32_t m = 1; m < 100000; ++m) {
+            const float x = static_cast<float>(m) * y;
+            for (const float near : {std::nextafter(x, 0.0f), x, std::nextafter(x, 1e30f)})
+                ASSERT_EQ(bits(plasma_quotient(near, y, licences[3])), bits(near / y)) << near;
+        }
+}
+
+// The effect time divided by a constant, as swirl turns its polar map, and
+// halved, as every field moves: at each effect time, the model's quotient.
+TEST(LicenceCheck, TheEffectTimesQuotientsAreTheModels) {
+    const std::vector<float> times = effect_times();
+    for (const Licence& licence : licences)
+        for (const float a : times) {
+            for (const float divisor : {60.0f, 200.0f})
+                ASSERT_EQ(bits(plasma_quotient(a, divisor, licence)), bits(a / divisor))
+                    << a << " " << licence.name;
+            volatile float half = a * 0.5f;
+            ASSERT_EQ(bits(half), bits(a / 2.0f));
+        }
+    // Written as a/60, the reciprocal moves them at long running times.
+    int moved = 0;
+    for (const float a : times) moved += bits(quotient(a, 60.0f, licences[1])) != bits(a / 60.0f);
+    EXPECT_GT(moved, 0);
+}
+
+struct CheckerForm {
+    const char* program;
+    float speed;  // rows or columns per unit of effect time
+    float cell;
+};
+
+// The checker bit as the translated text computes it:
+// floor(plasma_mod(plasma_quotient(coordinate+a*speed,cell),2.,0.5)), with
+// a*7 written as a*8-a, or (arcs) a product with the exact reciprocal of its
+// cell of 2.
+int translated_checker_bit(float coordinate, float a, const CheckerForm& form,
+                           const Licence& licence) {
+    float scrolled;
+    if (form.speed == 7.0f) {
+        volatile float eight = a * 8.0f;
+        const float seven = licence.fused_multiply_add ? std::fma(a, 8.0f, -a) : eight - a;
+        scrolled = coordinate + seven;
+    } else {
+        scrolled = multiply_add(a, form.speed, coordinate, licence);
+    }
+    const float cells = form.cell == 2.0f ? scrolled * 0.5f
+                                          : plasma_quotient(scrolled, form.cell, licence);
+    return static_cast<int>(std::floor(plasma_mod(cells, 2.0f, 0.5f, licence)));
+}
+
+// As written before the rewrite: (coordinate+a*speed)/cell.
+int written_checker_bit(float coordinate, float a, const CheckerForm& form,
+                        const Licence& licence) {
+    const float scrolled = multiply_add(a, form.speed, coordinate, licence);
+    return static_cast<int>(std::floor(mod(quotient(scrolled, form.cell, licence), 2.0f, licence)));
+}
+
+const CheckerForm checker_forms[] = {
+    {"ripple, swirl (columns)", 8.0f, 1.5f}, {"ripple (rows)", 4.0f, 1.8f},
+    {"swirl (rows)", 7.0f, 1.8f},            {"arcs (columns)", 8.0f, 2.0f},
+    {"arcs (rows)", 4.0f, 2.0f},
+};
+
+TEST(LicenceCheck, TheCheckerBitsAreTheModels) {
+    const std::vector<float> times = effect_times();
+    for (const CheckerForm& form : checker_forms) {
+        long written_differs = 0;
+        for (const Licence& licence : licences)
+            for (const float a : times)
+                for (int pixel = 0; pixel < 2560; ++pixel) {
+                    const float centre = pixel + 0.5f;
+                    const int model = effect_model::checker_bit(centre, a, form.speed, form.cell);
+                    ASSERT_EQ(translated_checker_bit(centre, a, form, licence), model)
+                        << form.program << " pixel " << pixel << " a " << a << " "
+                        << licence.name;
+                    written_differs += written_checker_bit(centre, a, form, licence) != model;
+                }
+        // The forms the rewrite replaced do differ under some licence (a
+        // cell of 2 under the division of 2.5 units only).
+        EXPECT_GT(written_differs, 0) << form.program;
+    }
+}
+
+// The quantisation as the translated texts write it, floor-first
+// uint(plasma_quotient(float(m),k)) and divide-first
+// uint(floor(plasma_quotient(i,k))), each wrapped by
+// uint(plasma_mod(float(m),256.,0.00390625)), against the model's index.
+TEST(LicenceCheck, TheQuantisationIsTheModels) {
+    for (const float divisor : {5.5f, 5.75f}) {
+        const effect_model::Quantisation floor_first{effect_model::QuantisationOrder::floor_first,
+                                                     divisor};
+        const effect_model::Quantisation divide_first{
+            effect_model::QuantisationOrder::divide_first, divisor};
+        std::vector<float> raw_values;
+        for (uint32_t whole = 0; whole < (1u << 18); ++whole) raw_values.push_back(whole + 0.5f);
+        for (uint32_t n = 0; n < 200000; ++n) {
+            const float exact = static_cast<float>(n) * divisor;
+            raw_values.push_back(std::nextafter(exact, 0.0f));
+            raw_values.push_back(exact);
+            raw_values.push_back(std::nextafter(exact, 1e30f));
+        }
+        for (const Licence& licence : licences)
+            for (const float i : raw_values) {
+                const auto wrap = [&licence](uint32_t m) {
+                    return static_cast<uint32_t>(
+                        plasma_mod(static_cast<float>(m), 256.0f, 0.00390625f, licence));
+                };
+                const uint32_t m = static_cast<uint32_t>(std::floor(i));
+                ASSERT_EQ(wrap(static_cast<uint32_t>(
+                              plasma_quotient(static_cast<float>(m), divisor, licence))),
+                          effect_model::quantise(i, floor_first))
+                    << i << " " << licence.name;
+                ASSERT_EQ(wrap(static_cast<uint32_t>(std::floor(plasma_quotient(i, divisor, licence)))),
+                          effect_model::quantise(i, divide_first))
+                    << i << " " << licence.name;
+            }
+    }
+}
+
+}  // namespace
