@@ -11,9 +11,10 @@ set(CPACK_PACKAGE_DESCRIPTION "Five small programs, ripple, ripple2, swirl, swir
 over the screen with one animated palette plasma drawn by an OpenGL fragment
 shader until Escape is pressed; plasma-render, which draws the same effects
 offscreen into PNG stills, frame sequences and video clips without a display;
-and the five effects as hacks for the X screen-saver daemon, which also
+the five effects as hacks for the X screen-saver daemon, which also
 draw on the layers of a Wayland desktop as a screen saver or a live
-wallpaper.")
+wallpaper; and a GNOME Shell extension that shows them as a live wallpaper
+on every monitor and as an idle screen saver.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
@@ -40,6 +41,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The extension's settings schema is compiled by the system's trigger for
+  # /usr/share/glib-2.0/schemas; the extension itself needs the Shell.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell (>= 43)")
   include(cmake/DebianDocuments.cmake)
 endif()
 

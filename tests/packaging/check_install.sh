@@ -3,10 +3,12 @@
 # programs (its programs.txt) and plasma-render under bin/ and the hacks
 # plasma-PROGRAM under libexec/xscreensaver/, each runnable, and their manual
 # pages, the hacks' descriptions, the web pages (one per program and the
-# gallery index.html), the copyright file and the changelog under share/;
-# and under bin/ a relative link plasma-PROGRAM to each hack, which runs it.
+# gallery index.html), the GNOME Shell extension's folder and its settings
+# schema (which must compile), the copyright file and the changelog under
+# share/; and under bin/ a relative link plasma-PROGRAM to each hack, which runs it.
 # usage: check_install.sh BUILD_DIR
 set -u
+extension_uuid=plasma-effects@plasma.invalid
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
@@ -17,9 +19,16 @@ expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render
   sed 's#.*#./share/man/man6/plasma-&.6.gz#' "$1/programs.txt"
   sed 's#.*#./share/xscreensaver/config/plasma-&.xml#' "$1/programs.txt"
   sed 's#.*#./share/plasma/web/&.html#' "$1/programs.txt"; echo ./share/plasma/web/index.html
+  for file in extension.js effectSurface.js wallpaper.js saver.js powerState.js prefs.js effects.js \
+              metadata.json; do
+    echo "./share/gnome-shell/extensions/$extension_uuid/$file"
+  done
+  echo ./share/glib-2.0/schemas/org.gnome.shell.extensions.plasma.gschema.xml
   echo ./share/doc/plasma/changelog.gz; echo ./share/doc/plasma/copyright) | sort | tr '\n' ' ')
 echo "installed: $installed"
 [ "$installed" = "$expected" ] || { echo "FAIL: expected $expected"; exit 1; }
+glib-compile-schemas --strict --dry-run "$prefix/share/glib-2.0/schemas" ||
+  { echo "FAIL: the installed settings schema does not compile"; exit 1; }
 for file in "$prefix"/bin/* "$prefix"/libexec/xscreensaver/*; do
   [ -x "$file" ] || { echo "FAIL: $file is not executable"; exit 1; }
 done

@@ -113,6 +113,33 @@ const Rewrite exact_rewrites[] = {
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RewritesForExactness, testing::ValuesIn(exact_rewrites));
 
+// A dialect older than uint (as Cogl's): of the exact rewrites it takes
+// those plain float arithmetic can write, and leaves as written, without
+// refusing, what only the integer quotient could make exact.
+const glsl_es::ShadingDialect float_forms_dialect{
+    "", "gl_FragColor", "gl_FragCoord", false, true, glsl_es::ExactRewrites::float_forms};
+
+class RewritesInFloatsOnly : public testing::TestWithParam<Rewrite> {};
+
+TEST_P(RewritesInFloatsOnly, TakesTheExactFormsThatNeedNoUnsigned) {
+    EXPECT_EQ(glsl_es::translate(version_line + GetParam().text, float_forms_dialect),
+              GetParam().expected);
+}
+
+const Rewrite float_form_rewrites[] = {
+    {"uniform float a;float x=a/2+a/60.;", "uniform float a;float x=a*0.5+a/60.;"},
+    {"float i;uint m=uint(i/5.75)+uint(i/4.);", "float i;int m=int(i/5.75)+int(i*0.25);"},
+    {"float i;float x=mod(i,8)+mod(i/1.5,2.);",
+     "float i;float x=plasma_mod(i,8.0,0.125)+plasma_mod(i/1.5,2.,0.5);"},
+    {"float i;float x=mod(i,3.);", "float i;float x=mod(i,3.);"},
+    {"uniform float a;float x=gl_FragCoord.y+a*7.;",
+     "uniform float a;float x=gl_FragCoord.y+(a*8.0-a);"},
+    {"uniform float a;const float g=3.;float x=a*11.+a*g;",
+     "uniform float a;const float g=3.;float x=a*11.+a*g;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, RewritesInFloatsOnly, testing::ValuesIn(float_form_rewrites));
+
 struct Refusal {
     const char* what;
     const char* text;

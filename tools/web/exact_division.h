@@ -51,7 +51,11 @@ inline constexpr const char* exact_division =
     "if(n==16777216u){n=8388608u;e=e+1;}\n"
     "if(e<=0||e>=255)return x/y;\n"
     "return uintBitsToFloat(((xb^yb)&2147483648u)|(uint(e)<<23)|(n&8388607u));\n"
-    "}\n"
+    "}\n";
+
+// plasma_mod alone, in plain float arithmetic: any version of the language
+// can take it.
+inline constexpr const char* exact_remainder =
     "float plasma_mod(float x,float y,float inverse){return x-y*floor(x*inverse);}\n";
 
 }  // namespace glsl_es

@@ -22,7 +22,7 @@ const std::string source_version_line = "#version 130\n";
 // output, our own trigonometric functions and our exact quotient.
 std::string es_prologue() {
     return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\nout vec4 ") +
-           colour_output + ";\n" + exact_trigonometry + exact_division;
+           colour_output + ";\n" + exact_trigonometry + exact_division + exact_remainder;
 }
 
 // The prefix of the names the translation adds.
@@ -153,15 +153,6 @@ std::string float_literal(double value) {
     return literal;
 }
 
-// The quotient x/y written so that it rounds as a correctly rounded division
-// under any licence of the language: a product with the exact reciprocal of
-// a power of two, else our integer division.
-std::string exact_quotient(const std::string& dividend, const std::string& divisor,
-                           double divisor_number) {
-    if (power_of_two(divisor_number)) return dividend + "*" + float_literal(1.0 / divisor_number);
-    return "plasma_quotient(" + dividend + "," + divisor + ")";
-}
-
 // The same value as a float: an integer literal gains a point, anything
 // else is converted.
 Expression as_float(Expression expression) {
@@ -172,15 +163,6 @@ Expression as_float(Expression expression) {
                                                    : "float(" + expression.body + ")";
     expression.type = Type::float_;
     expression.plain_int_literal = false;
-    return expression;
-}
-
-// A division a step function reads, made exact; anything else as it is.
-Expression exact_if_division(Expression expression) {
-    if (!expression.division) return expression;
-    expression.body =
-        exact_quotient(expression.dividend, expression.divisor, expression.divisor_number);
-    expression.division = false;
     return expression;
 }
 
@@ -206,7 +188,8 @@ void balance(Expression& left, Expression& right, size_t offset) {
 
 class Translator {
 public:
-    explicit Translator(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
+    Translator(std::vector<Token> tokens, const ShadingDialect& dialect)
+        : tokens_(std::move(tokens)), dialect_(dialect) {
         names_["gl_FragCoord"] = Type::vec4;
         names_["gl_FragColor"] = Type::vec4;
     }
@@ -264,7 +247,7 @@ private:
         Type type;
         type_keyword(type_token.text, type);
         if (type == Type::void_) fail("a void variable", type_token.offset);
-        emit(type_token);
+        out_ += type_token.lead + spelled_type(type_token.text);
         while (true) {
             const Token name = take();
             if (name.kind != TokenKind::identifier) fail("a name expected", name.offset);
@@ -327,7 +310,7 @@ private:
             fail("an assignment to an undeclared name '" + name.text + "'", name.offset);
         if (name.text == "gl_FragCoord") fail("an assignment to gl_FragCoord", name.offset);
         if (next_is(".")) fail("an assignment to a component", peek().offset);
-        out_ += name.lead + (name.text == "gl_FragColor" ? colour_output : name.text);
+        out_ += name.lead + (name.text == "gl_FragColor" ? dialect_.colour_output : name.text);
         emit(expect("="));
         const Expression value = converted(names_[name.text], expression());
         out_ += value.lead + value.body;
@@ -412,7 +395,8 @@ private:
             // it is known whether a step function reads it.
             const double divisor_number = right.literal ? right.number : 0.0;
             if (frame_wide) {
-                left.body = exact_quotient(left.body, right.body, divisor_number);
+                left.body = exact_quotient(left.body, right.body, divisor_number,
+                                           left.body + written(op) + right.lead + right.body);
             } else {
                 left.division = true;
                 left.dividend = left.body;
@@ -426,11 +410,20 @@ private:
                    !(right.literal && power_of_two(right.number))) {
             // A product of the effect time: a fused multiply-add would round
             // it once with what it is added to, which shifts the whole picture.
-            if (!right.literal)
-                fail("a product of values the same for every pixel, which the translation "
-                     "cannot make exact",
+            const std::string product = right.literal ? exact_product(left.body, right.number) : "";
+            if (!product.empty()) {
+                left.body = product;
+            } else if (dialect_.exact_rewrites == ExactRewrites::all) {
+                if (!right.literal)
+                    fail("a product of values the same for every pixel, which the translation "
+                         "cannot make exact",
+                         op.offset);
+                fail("a product of a value the same for every pixel by " + right.body +
+                         ", which the translation cannot make exact",
                      op.offset);
-            left.body = exact_product(left.body, right, op.offset);
+            } else {
+                left.body += written(op) + right.lead + right.body;
+            }
             left.division = false;
         } else {
             left.body += written(op) + right.lead + right.body;
@@ -448,9 +441,8 @@ private:
     // difference of two exact products: a compiler may fuse a product with
     // the addition that takes it, rounding once instead of twice, and
     // x*2^j+x*2^k rounds once either way, exactly as x*n does on its own.
-    static std::string exact_product(const std::string& factor, const Expression& literal,
-                                     size_t offset) {
-        const double n = literal.number;
+    // Empty for any other n.
+    static std::string exact_product(const std::string& factor, double n) {
         for (int high = 1; high < 24; ++high)
             for (int low = 0; low < high; ++low) {
                 const double big = std::ldexp(1.0, high), small = std::ldexp(1.0, low);
@@ -458,9 +450,29 @@ private:
                     return "(" + factor + "*" + float_literal(big) + (n == big + small ? "+" : "-") +
                            factor + (low == 0 ? "" : "*" + float_literal(small)) + ")";
             }
-        fail("a product of a value the same for every pixel by " + literal.body +
-                 ", which the translation cannot make exact",
-             offset);
+        return "";
+    }
+
+    // The quotient x/y written so that it rounds as a correctly rounded
+    // division under any licence of the language, as far as the dialect
+    // can: a product with the exact reciprocal of a power of two, else our
+    // integer division; else as written.
+    std::string exact_quotient(const std::string& dividend, const std::string& divisor,
+                               double divisor_number, const std::string& as_written) const {
+        if (power_of_two(divisor_number))
+            return dividend + "*" + float_literal(1.0 / divisor_number);
+        if (dialect_.exact_rewrites == ExactRewrites::all)
+            return "plasma_quotient(" + dividend + "," + divisor + ")";
+        return as_written;
+    }
+
+    // A division a step function reads, made exact; anything else as it is.
+    Expression exact_if_division(Expression expression) const {
+        if (!expression.division) return expression;
+        expression.body = exact_quotient(expression.dividend, expression.divisor,
+                                         expression.divisor_number, expression.body);
+        expression.division = false;
+        return expression;
     }
 
     Expression unary() {
@@ -496,7 +508,7 @@ private:
 
     Expression primary() {
         const Token token = take();
-        if (token.kind == TokenKind::number) return literal(token);
+        if (token.kind == TokenKind::number) return literal(token, dialect_.unsigned_as_int);
         if (token.kind == TokenKind::punctuation && token.text == "(") {
             Expression inner = expression();
             const Token close = expect(")");
@@ -513,13 +525,15 @@ private:
         const auto found = names_.find(token.text);
         if (found == names_.end() || token.text == "gl_FragColor")
             fail("an unknown name '" + token.text + "'", token.offset);
-        Expression name{token.lead, token.text, found->second, false, token.offset};
+        const std::string& read =
+            token.text == "gl_FragCoord" ? dialect_.fragment_coordinate : token.text;
+        Expression name{token.lead, read, found->second, false, token.offset};
         name.frame_wide = frame_wide_names_.count(token.text) != 0;
         name.reads_uniform = uniform_names_.count(token.text) != 0;
         return name;
     }
 
-    static Expression literal(const Token& token) {
+    static Expression literal(const Token& token, bool unsigned_as_int) {
         const std::string& text = token.text;
         Expression number{token.lead, text, Type::int_, true, token.offset};
         number.frame_wide = number.literal = true;
@@ -534,6 +548,7 @@ private:
         const bool unsigned_suffix = text.back() == 'u';
         if (text.size() - unsigned_suffix > 1 && text[0] == '0') fail("an octal number", token.offset);
         if (unsigned_suffix) {
+            if (unsigned_as_int) number.body = text.substr(0, text.size() - 1);
             number.type = Type::uint_;
             number.plain_int_literal = false;
         }
@@ -554,7 +569,8 @@ private:
         if (!constructor && function == float_functions.end())
             fail("a call of '" + name.text + "'", name.offset);
 
-        std::string body = (exact_replacement(name.text) ? own_prefix : "") + name.text +
+        const bool own = dialect_.own_trigonometry && exact_replacement(name.text);
+        std::string body = (own ? own_prefix : "") + spelled_type(name.text) +
                            written(expect("("));
         // floor, a remainder and a conversion to an integer are step functions
         // of their argument: a quotient they read changes the picture with
@@ -574,12 +590,17 @@ private:
             if (reads_steps && arguments.empty()) argument = exact_if_division(argument);
             // mod(x,y) is x-y*floor(x/y), exact when y is a power of two and
             // x/y a product with its exact reciprocal, which plasma_mod
-            // makes it rather than leave the division to the compiler.
-            if (name.text == "mod" && arguments.size() == 1) {
-                if (!(argument.literal && power_of_two(argument.number)))
-                    fail("a remainder by " + argument.body +
-                             ", not a power of two, which the translation cannot make exact",
-                         argument.offset);
+            // makes it rather than leave the division to the compiler. Any
+            // other remainder stops a dialect that makes everything exact;
+            // one without the exact quotient leaves it as written.
+            const bool remainder_divisor = name.text == "mod" && arguments.size() == 1;
+            const bool power_of_two_divisor = argument.literal && power_of_two(argument.number);
+            if (remainder_divisor && !power_of_two_divisor &&
+                dialect_.exact_rewrites == ExactRewrites::all)
+                fail("a remainder by " + argument.body +
+                         ", not a power of two, which the translation cannot make exact",
+                     argument.offset);
+            if (remainder_divisor && power_of_two_divisor) {
                 body = own_prefix + body + argument.lead + argument.body + "," +
                        float_literal(1.0 / argument.number);
                 frame_wide = frame_wide && argument.frame_wide;
@@ -604,7 +625,13 @@ private:
         return value;
     }
 
+    // A type's keyword, or a name, as the dialect writes it.
+    std::string spelled_type(const std::string& word) const {
+        return dialect_.unsigned_as_int && word == "uint" ? "int" : word;
+    }
+
     std::vector<Token> tokens_;
+    const ShadingDialect& dialect_;
     size_t next_ = 0;
     std::map<std::string, Type> names_;
     std::set<std::string> frame_wide_names_;
@@ -615,10 +642,17 @@ private:
 }  // namespace
 
 std::string translate(const std::string& text) {
+    static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false,
+                                       ExactRewrites::all};
+    return translate(text, webgl2);
+}
+
+std::string translate(const std::string& text, const ShadingDialect& dialect) {
     if (text.compare(0, source_version_line.size(), source_version_line) != 0)
         throw TranslationError("the text does not start with the line " +
                                source_version_line.substr(0, source_version_line.size() - 1));
-    return es_prologue() + Translator(tokenize(text, source_version_line.size())).translation_unit();
+    return dialect.prologue +
+           Translator(tokenize(text, source_version_line.size()), dialect).translation_unit();
 }
 
 }  // namespace glsl_es

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/web/shading_dialect.h"
+
 // The effect texts rewritten for WebGL 2, whose shading language is GLSL ES
 // 3.00: the version line becomes "#version 300 es" with high precision for
 // floats and integers, gl_FragColor becomes a declared output, and every
@@ -29,7 +31,8 @@
 //   - a uniform times a literal of two bits, 2^j+2^k or 2^j-2^k, becomes the
 //     sum or difference of two exact products (a*7. is (a*8.0-a)).
 // A mod by other than a power of two, whose own division would round, and a
-// uniform times any other value stop the translation.
+// uniform times any other value stop the translation. Another dialect takes
+// the rewrites its record names (shading_dialect.h).
 //
 // Only the constructs the effect texts use are understood; anything else
 // throws rather than producing a text that might mean something different.
@@ -46,5 +49,9 @@ inline constexpr const char* colour_output = "plasma_colour";
 
 // text: a complete effect text starting with its version line.
 std::string translate(const std::string& text);
+
+// The same reading of the text written in another dialect (WebGL 2's is
+// the one above).
+std::string translate(const std::string& text, const ShadingDialect& dialect);
 
 }  // namespace glsl_es

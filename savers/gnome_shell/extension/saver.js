@@ -1,0 +1,173 @@
+'use strict';
+/* exported Saver */
+
+// The idle screen saver: after idle-seconds without input, by the Shell's
+// own idle monitor, the effect covers every monitor above the windows and
+// the top bar, with the cursor hidden, drawn at the monitors' own rate from
+// effect time 0. Any key, button, scroll, touch, or a pointer movement of
+// more than 10 pixels from where the pointer was when it started ends it,
+// and no input reaches a window meanwhile: the saver holds the Shell's grab
+// until the key or button that ended it is released. It creates no
+// inhibitor and never resets the idle time, so GNOME's own blank fade and
+// lock come at their time: the fade's shade stays above the saver, and the
+// lock screen ends it.
+
+const {Clutter, GLib, Meta} = imports.gi;
+const Main = imports.ui.main;
+
+const Me = imports.misc.extensionUtils.getCurrentExtension();
+const {EffectClock, EffectSurface, findEffect} = Me.imports.effectSurface;
+
+// Farther than this from its starting place, in logical pixels, a pointer
+// ends the saver; nearer, it is a table's or a mouse's jitter.
+const POINTER_TRAVEL = 10;
+// Without the release of the key or button that ended it, the grab goes
+// after this long.
+const RELEASE_WAIT_MS = 1000;
+
+const ENDING_INPUT = new Set([
+    Clutter.EventType.KEY_PRESS, Clutter.EventType.BUTTON_PRESS, Clutter.EventType.SCROLL,
+    Clutter.EventType.TOUCH_BEGIN, Clutter.EventType.PAD_BUTTON_PRESS,
+]);
+const RELEASES = new Set([
+    Clutter.EventType.KEY_RELEASE, Clutter.EventType.BUTTON_RELEASE,
+    Clutter.EventType.TOUCH_END, Clutter.EventType.TOUCH_CANCEL,
+    Clutter.EventType.PAD_BUTTON_RELEASE,
+]);
+
+var Saver = class {
+    // onActiveChanged(active): called when the saver starts and ends.
+    constructor(settings, onActiveChanged) {
+        this._settings = settings;
+        this._onActiveChanged = onActiveChanged;
+        this._idleMonitor = global.backend.get_core_idle_monitor();
+        this._watch = 0;
+        this._cover = null;
+        this._grab = null;
+        this._releaseTimer = 0;
+        this._cursorTracker = Meta.CursorTracker.get_for_display(global.display);
+        settings.connectObject(
+            'changed::saver', () => this._arm(),
+            'changed::idle-seconds', () => this._arm(),
+            'changed::effect', () => this._setEffect(), this);
+        Main.screenShield?.connectObject('active-changed', () => {
+            if (Main.screenShield.active)
+                this._end();
+        }, this);
+        this._arm();
+    }
+
+    get active() {
+        return this._cover !== null;
+    }
+
+    _arm() {
+        if (this._watch)
+            this._idleMonitor.remove_watch(this._watch);
+        this._watch = 0;
+        if (this._settings.get_boolean('saver')) {
+            this._watch = this._idleMonitor.add_idle_watch(
+                this._settings.get_uint('idle-seconds') * 1000, () => this._start());
+        } else {
+            this._end();
+        }
+    }
+
+    _start() {
+        if (this._cover || Main.screenShield?.active)
+            return;
+        const effect = findEffect(this._settings.get_string('effect'));
+        this._cover = new Clutter.Actor({name: 'plasma-saver', reactive: true});
+        this._surfaces = Main.layoutManager.monitors.map(monitor => {
+            const surface = new EffectSurface(monitor, effect);
+            this._cover.add_child(surface.actor);
+            return surface;
+        });
+        // At the top of the Shell's interface; the lightboxes of the blank
+        // fade move themselves above whatever is added there.
+        Main.uiGroup.add_child(this._cover);
+        this._grab = Main.pushModal(this._cover);
+        this._cover.connect('captured-event', (actor, event) => this._onEvent(event));
+        [this._pointerX, this._pointerY] = global.get_pointer();
+        this._cursorTracker.set_pointer_visible(false);
+
+        const clock = new EffectClock();
+        this._speed = effect.speed;
+        this._timeline = new Clutter.Timeline({actor: this._cover, duration: 1000, repeat_count: -1});
+        this._timeline.connect('new-frame', () => {
+            const effectTime = clock.advance(this._speed);
+            this._surfaces.forEach(surface => surface.show(effectTime));
+        });
+        this._surfaces.forEach(surface => surface.show(0));
+        this._timeline.start();
+        this._onActiveChanged(true);
+    }
+
+    _setEffect() {
+        if (!this._cover)
+            return;
+        const effect = findEffect(this._settings.get_string('effect'));
+        this._speed = effect.speed;
+        this._surfaces.forEach(surface => surface.setEffect(effect));
+    }
+
+    _onEvent(event) {
+        const type = event.type();
+        if (this._releaseTimer) {
+            if (RELEASES.has(type))
+                this._release();
+        } else if (ENDING_INPUT.has(type)) {
+            this._hide();
+            this._releaseTimer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, RELEASE_WAIT_MS, () => {
+                this._releaseTimer = 0;
+                this._release();
+                return GLib.SOURCE_REMOVE;
+            });
+        } else if (type === Clutter.EventType.MOTION) {
+            const [x, y] = event.get_coords();
+            if (Math.hypot(x - this._pointerX, y - this._pointerY) > POINTER_TRAVEL)
+                this._end();
+        }
+        return Clutter.EVENT_STOP;
+    }
+
+    // The picture goes at once; the grab stays for the release to come.
+    _hide() {
+        this._timeline?.stop();
+        this._cover.hide();
+        this._cursorTracker.set_pointer_visible(true);
+    }
+
+    _release() {
+        if (this._releaseTimer)
+            GLib.source_remove(this._releaseTimer);
+        this._releaseTimer = 0;
+        this._end();
+    }
+
+    _end() {
+        if (!this._cover)
+            return;
+        if (this._releaseTimer)
+            GLib.source_remove(this._releaseTimer);
+        this._releaseTimer = 0;
+        this._timeline.stop();
+        this._timeline = null;
+        Main.popModal(this._grab);
+        this._grab = null;
+        this._cover.destroy();
+        this._cover = null;
+        this._surfaces = [];
+        this._cursorTracker.set_pointer_visible(true);
+        this._onActiveChanged(false);
+    }
+
+    destroy() {
+        this._end();
+        if (this._watch)
+            this._idleMonitor.remove_watch(this._watch);
+        this._watch = 0;
+        this._settings.disconnectObject(this);
+        Main.screenShield?.disconnectObject(this);
+    }
+};

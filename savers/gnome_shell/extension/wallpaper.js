@@ -1,0 +1,123 @@
+'use strict';
+/* exported Wallpaper */
+
+// The live wallpaper: the chosen effect as the desktop background on every
+// monitor, each at its own size in pixels, all at the time of one clock, at
+// most frame-cap frames a second. Above the normal background actors and
+// below every window, in the Shell's background group, which the window
+// manager keeps under the windows. The clock starts again at 0 with each
+// effect chosen, as the effect's program would. A monitor with a fullscreen window, and
+// every monitor while the computer runs on battery, draws nothing: the
+// normal background shows there, and with nothing to draw no frame is asked.
+// Under the screen saver it is paused and draws nothing either.
+
+const {Clutter, GLib} = imports.gi;
+const Main = imports.ui.main;
+
+const Me = imports.misc.extensionUtils.getCurrentExtension();
+const {EffectClock, EffectSurface, findEffect} = Me.imports.effectSurface;
+
+var Wallpaper = class {
+    constructor(settings, power) {
+        this._settings = settings;
+        this._power = power;
+        this._clock = new EffectClock();
+        this._effect = findEffect(settings.get_string('effect'));
+        this._surfaces = [];
+        this._timer = 0;
+        this._paused = false;
+
+        this._group = new Clutter.Actor({name: 'plasma-wallpaper'});
+        const backgrounds = Main.layoutManager._backgroundGroup;
+        backgrounds.add_child(this._group);
+        // The layout manager adds a monitor's new background actors as it
+        // makes them: the pictures stay above.
+        backgrounds.connectObject('actor-added',
+            () => backgrounds.set_child_above_sibling(this._group, null), this);
+
+        Main.layoutManager.connectObject('monitors-changed', () => this._followMonitors(), this);
+        global.display.connectObject('in-fullscreen-changed', () => this._sync(), this);
+        power.connectChanged(() => this._sync(), this);
+        settings.connectObject(
+            'changed::effect', () => this._setEffect(),
+            'changed::frame-cap', () => this._restartTimer(), this);
+        this._followMonitors();
+    }
+
+    _followMonitors() {
+        this._surfaces.forEach(surface => surface.destroy());
+        this._surfaces = Main.layoutManager.monitors.map(monitor => {
+            const surface = new EffectSurface(monitor, this._effect);
+            this._group.add_child(surface.actor);
+            return surface;
+        });
+        this._sync();
+    }
+
+    // Another effect starts as its program would, at effect time 0.
+    _setEffect() {
+        this._effect = findEffect(this._settings.get_string('effect'));
+        this._clock = new EffectClock();
+        this._surfaces.forEach(surface => surface.setEffect(this._effect));
+        this._frame();
+    }
+
+    // While paused (under the screen saver) nothing draws.
+    setPaused(paused) {
+        this._paused = paused;
+        this._sync();
+    }
+
+    // Which monitors draw, and whether any frame is wanted at all.
+    _sync() {
+        const drawNothing = this._paused || this._power.onBattery;
+        for (const surface of this._surfaces) {
+            surface.actor.visible = !drawNothing &&
+                !global.display.get_monitor_in_fullscreen(surface.monitor.index);
+        }
+        const drawing = this._surfaces.some(surface => surface.actor.visible);
+        if (drawing && !this._timer)
+            this._startTimer();
+        else if (!drawing)
+            this._stopTimer();
+    }
+
+    _startTimer() {
+        const cap = Math.max(1, this._settings.get_uint('frame-cap'));
+        this._timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, Math.round(1000 / cap), () => {
+            this._frame();
+            return GLib.SOURCE_CONTINUE;
+        });
+        this._frame();
+    }
+
+    _stopTimer() {
+        if (this._timer)
+            GLib.source_remove(this._timer);
+        this._timer = 0;
+    }
+
+    _restartTimer() {
+        this._stopTimer();
+        this._sync();
+    }
+
+    _frame() {
+        const effectTime = this._clock.advance(this._effect.speed);
+        for (const surface of this._surfaces) {
+            if (surface.actor.visible)
+                surface.show(effectTime);
+        }
+    }
+
+    destroy() {
+        this._stopTimer();
+        Main.layoutManager._backgroundGroup.disconnectObject(this);
+        Main.layoutManager.disconnectObject(this);
+        global.display.disconnectObject(this);
+        this._power.disconnectChanged(this);
+        this._settings.disconnectObject(this);
+        this._group.destroy();
+        this._surfaces = [];
+    }
+};

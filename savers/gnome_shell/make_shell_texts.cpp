@@ -1,0 +1,68 @@
+// Writes effects.js for the GNOME Shell extension: each program's name, speed
+// factor and text translated into the dialect Cogl compiles, from the
+// programs' records, and the names of the uniforms that place the picture.
+//
+//   make_shell_texts OUT_FILE
+//
+// Exit code 0 on success, 1 when a text cannot be translated or the file not
+// written, 2 on bad arguments.
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "savers/gnome_shell/cogl_dialect.h"
+#include "tools/program_index/program_index.h"
+#include "tools/web/glsl_es_translation.h"
+#include "tools/web/page_text.h"
+
+namespace {
+
+std::string translated(const ProgramEntry& program) {
+    try {
+        return glsl_es::translate(program.record->source_text, cogl_dialect::dialect());
+    } catch (const glsl_es::TranslationError& error) {
+        throw std::runtime_error(std::string("the ") + program.name +
+                                 " text has a construct the translation does not know: " +
+                                 error.what());
+    }
+}
+
+std::string module_text() {
+    std::string text =
+        "// The effects' fragment texts as Cogl compiles them, with their speed factors\n"
+        "// (effect-time units a second), written at build time from the programs'\n"
+        "// records. Not to be edited: the build writes it again.\n"
+        "/* exported effects, windowCoordinateUniforms */\n"
+        "var effects = [\n";
+    for (const ProgramEntry& program : all_programs())
+        text += "    {name: " + page_text::quoted(program.name) +
+                ", speed: " + std::to_string(program.record->speed_factor) +
+                ",\n     text: " + page_text::quoted(translated(program)) + "},\n";
+    text += "];\n\n// The uniforms that turn gl_FragCoord into the actor's own window coordinates.\n"
+            "var windowCoordinateUniforms = {left: " +
+            page_text::quoted(cogl_dialect::left_uniform) +
+            ", base: " + page_text::quoted(cogl_dialect::base_uniform) +
+            ", upward: " + page_text::quoted(cogl_dialect::upward_uniform) + "};\n";
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_shell_texts OUT_FILE\n");
+        return 2;
+    }
+    try {
+        const std::string text = module_text();
+        std::ofstream out(argv[1], std::ios::binary);
+        out << text;
+        out.close();
+        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "make_shell_texts: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The texts as the GNOME Shell extension carries them, in the dialect Cogl
+// compiles, built by the real driver as the oldest language Cogl may put
+// before them (1.10: no uint, no implicit conversions) and drawn offscreen:
+// no compiler message at all, and the same picture as the model on nearly
+// every pixel, with the window-coordinate uniforms set for rows that run
+// upward (as a window's) and for rows that run downward (as an offscreen
+// picture of the Shell's), where the text must turn the rows back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "savers/gnome_shell/cogl_dialect.h"
+#include "tests/gpu/shared_context.h"
+#include "tests/support/model_comparison.h"
+#include "tools/offscreen/effect_program.h"
+#include "tools/offscreen/effect_renderer.h"
+#include "tools/offscreen/gl_headers.h"
+#include "tools/program_index/program_index.h"
+#include "tools/web/glsl_es_translation.h"
+
+namespace {
+
+constexpr double required_exact_share = 0.999;
+
+// Cogl's version line, which comes first in what it compiles.
+std::string as_cogl_compiles(const ProgramEntry& effect) {
+    return "#version 110\n" + glsl_es::translate(effect.record->source_text, cogl_dialect::dialect());
+}
+
+// The picture's rows bottom-up, as a window's, whichever way the
+// framebuffer's rows ran.
+PictureView upright(const offscreen::Frame& frame, bool rows_were_downward,
+                    std::vector<uint8_t>& storage) {
+    if (!rows_were_downward) return {frame.width, frame.height, 4, false, frame.rgba.data()};
+    const size_t row_bytes = static_cast<size_t>(frame.width) * 4;
+    storage.resize(frame.rgba.size());
+    for (int row = 0; row < frame.height; ++row)
+        std::copy_n(frame.rgba.data() + static_cast<size_t>(frame.height - 1 - row) * row_bytes,
+                    row_bytes, storage.data() + static_cast<size_t>(row) * row_bytes);
+    return {frame.width, frame.height, 4, false, storage.data()};
+}
+
+TEST(CoglDialect, EveryTextBuildsSilentlyAndAgreesWithTheModelEitherWayUp) {
+    constexpr int width = 401, height = 321;
+    for (const ProgramEntry& effect : all_programs()) {
+        const offscreen::EffectProgram program(shared_context(), as_cogl_compiles(effect).c_str());
+        EXPECT_EQ(program.compile_log(), "") << effect.name;
+        EXPECT_EQ(program.link_log(), "") << effect.name;
+        for (const bool downward : {false, true}) {
+            offscreen::EffectRenderer renderer(shared_context(), program, width, height);
+            // The extension's values for an actor that fills the framebuffer:
+            // rows upward are read as they are, rows downward from the top.
+            glUseProgram(program.name());
+            program.shader().glUniform1f(program.uniform_location(cogl_dialect::left_uniform), 0.f);
+            program.shader().glUniform1f(program.uniform_location(cogl_dialect::base_uniform),
+                                         downward ? static_cast<float>(height) : 0.f);
+            program.shader().glUniform1f(program.uniform_location(cogl_dialect::upward_uniform),
+                                         downward ? -1.f : 1.f);
+            for (const float a : {0.f, 100.f}) {
+                const offscreen::Frame frame = renderer.render(a);
+                std::vector<uint8_t> storage;
+                // Drawn with rows downward, the framebuffer's first row is
+                // the picture's top.
+                const ModelComparison comparison = compare_with_model(
+                    upright(frame, downward, storage), effect.model, a, 2);
+                EXPECT_GE(comparison.exact_share(), required_exact_share)
+                    << effect.name << " at a = " << a << (downward ? ", rows downward" : "");
+            }
+        }
+    }
+}
+
+}  // namespace

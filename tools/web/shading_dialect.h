@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+// A target language for the effect texts' translation, as far as targets
+// differ. Every target gets the same reading of the texts by their types
+// and an explicit conversion wherever an int meets a float (which the texts'
+// language converts implicitly and older or stricter ones do not); a
+// dialect says what else is written differently.
+namespace glsl_es {
+
+// Which of the rewrites that keep a picture bit for bit under the
+// language's licences (glsl_es_translation.h) a target takes.
+enum class ExactRewrites {
+    // Those plain float arithmetic can write in any version of the language:
+    // a quotient by a power of two as a product with its exact reciprocal,
+    // mod by a power of two as plasma_mod (exact_division.h), a uniform
+    // times a number of two bits as two exact products; any other quotient,
+    // remainder or product as written.
+    float_forms,
+    // Also every other quotient the picture follows as plasma_quotient, a
+    // division in unsigned integers (uint and floatBitsToUint); a text with
+    // an operation it cannot make exact stops the translation.
+    all,
+};
+
+struct ShadingDialect {
+    // What replaces the texts' version line: declarations the target needs
+    // before the texts' own, and the functions the names below call.
+    std::string prologue;
+    // The name written for gl_FragColor.
+    std::string colour_output;
+    // The expression written for gl_FragCoord, a vec4 of the pixel centre's
+    // window coordinates (origin at the lower-left corner) as the texts
+    // expect them.
+    std::string fragment_coordinate;
+    // Whether sin, cos and tan call the prologue's plasma_ functions
+    // instead of the target's built-ins.
+    bool own_trigonometry;
+    // For a language older than the uint type: uint variables, conversions
+    // and literals are written as int ones. The texts' unsigned values are
+    // palette indices and their divisions of non-negative values, which an
+    // int holds and divides the same.
+    bool unsigned_as_int;
+    // Which exact rewrites the target takes; the prologue defines the
+    // functions they call (exact_division.h).
+    ExactRewrites exact_rewrites;
+};
+
+}  // namespace glsl_es
