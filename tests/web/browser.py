@@ -99,3 +99,25 @@ def check_screenshot(screenshot_check, program, path, *arguments, passing=True, 
         print(result.stdout, end="")
         print(result.stderr, end="")
     return result.returncode == (0 if passing else 1)
+
+
+class CheckList:
+    """The checks of one run: each reported as it is made, the failed ones
+    counted, and the screenshots kept in a scratch folder only when one failed."""
+
+    def __init__(self, prefix):
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.failures = []
+
+    def expect(self, condition, what):
+        print(("ok: " if condition else "FAIL: ") + what, flush=True)
+        if not condition:
+            self.failures.append(what)
+
+    def finish(self):
+        if self.failures:
+            print(f"{len(self.failures)} of the checks failed; the screenshots are in {self.work}")
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
+            print("every check passed")
+        return 1 if self.failures else 0

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import check_screenshot  # noqa: E402
+from browser import CheckList, check_screenshot  # noqa: E402
 from check_pages import LONG_RUNNING_SECONDS  # noqa: E402
 
 FIREFOX = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
@@ -105,17 +105,11 @@ class Firefox:
                 process.wait()
 
 
-class Checks:
+class Checks(CheckList):
     def __init__(self, web_dir, screenshot_check):
+        super().__init__("plasma-firefox-")
         self.web_dir = web_dir
         self.screenshot_check = screenshot_check
-        self.work = tempfile.mkdtemp(prefix="plasma-firefox-")
-        self.failures = []
-
-    def expect(self, condition, what):
-        print(("ok: " if condition else "FAIL: ") + what, flush=True)
-        if not condition:
-            self.failures.append(what)
 
     def stills(self, *programs):
         firefox = Firefox(self.work)
@@ -183,14 +177,6 @@ class Checks:
             return int(float(result.stdout.strip()))
         except ValueError:
             return 0
-
-    def finish(self):
-        if self.failures:
-            print(f"{len(self.failures)} of the checks failed; the screenshots are in {self.work}")
-        else:
-            shutil.rmtree(self.work, ignore_errors=True)
-            print("every check passed")
-        return 1 if self.failures else 0
 
 
 def main(argv):

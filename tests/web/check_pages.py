@@ -28,13 +28,11 @@ CHECK is one of:
 Exit code 0 when every case passes, 1 otherwise."""
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import browser, check_screenshot  # noqa: E402
+from browser import CheckList, browser, check_screenshot  # noqa: E402
 
 # Effect times up to 96 (arcs, speed 25: up to 80), where the agreement rule
 # holds every pixel beyond 3 levels to an index step.
@@ -48,18 +46,12 @@ FAR_EFFECT_TIMES = (1000, 10000)
 LONG_RUNNING_SECONDS = (3600, 10080, 36000, 86400)
 
 
-class Checks:
+class Checks(CheckList):
     def __init__(self, web_dir, screenshot_check):
+        super().__init__("plasma-web-shots-")
         self.web_dir = web_dir
         self.screenshot_check = screenshot_check
-        self.work = tempfile.mkdtemp(prefix="plasma-web-shots-")
-        self.failures = []
         self.shots = 0
-
-    def expect(self, condition, what):
-        print(("ok: " if condition else "FAIL: ") + what, flush=True)
-        if not condition:
-            self.failures.append(what)
 
     def passed(self, what):
         """Reports a step whose waiting raised on failure."""
@@ -400,14 +392,6 @@ class Checks:
             self.expect(session.run("return view.frames") > frames,
                         "the running page draws frames again")
             self.expect(session.console() == [], "no console error")
-
-    def finish(self):
-        if self.failures:
-            print(f"{len(self.failures)} of the checks failed; the screenshots are in {self.work}")
-        else:
-            shutil.rmtree(self.work, ignore_errors=True)
-            print("every check passed")
-        return 1 if self.failures else 0
 
 
 def main(argv):
