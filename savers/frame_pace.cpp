@@ -5,16 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/linux/base/monotonic_clock.h"
+
 namespace {
 
 // Never more over X11, where a swap may not wait for the screen.
 constexpr double hack_ceiling_fps = 60.0;
-
-double now() {
-    timespec time;
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
-}
 
 // Returns early, with EINTR, when a signal is handled.
 void sleep_until(double seconds) {
@@ -30,11 +26,11 @@ void sleep_until(double seconds) {
 
 FramePace start_frame_pace(long extra_pause_microseconds, double max_fps) {
     return {static_cast<double>(extra_pause_microseconds) / 1e6,
-            start_frame_cap(max_fps, hack_ceiling_fps, now())};
+            start_frame_cap(max_fps, hack_ceiling_fps, monotonic_seconds())};
 }
 
 void wait_for_next_frame(FramePace& pace) {
-    const double time = now();
+    const double time = monotonic_seconds();
     const double turn = next_frame_turn(pace.cap, time);
     sleep_until(std::max(turn, time + pace.extra_pause_seconds));
 }
