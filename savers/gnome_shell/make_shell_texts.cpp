@@ -7,25 +7,18 @@
 // Exit code 0 on success, 1 when a text cannot be translated or the file not
 // written, 2 on bad arguments.
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "savers/gnome_shell/cogl_dialect.h"
 #include "tools/program_index/program_index.h"
-#include "tools/web/glsl_es_translation.h"
 #include "tools/web/page_text.h"
 
 namespace {
 
 std::string translated(const ProgramEntry& program) {
-    try {
-        return glsl_es::translate(program.record->source_text, cogl_dialect::dialect());
-    } catch (const glsl_es::TranslationError& error) {
-        throw std::runtime_error(std::string("the ") + program.name +
-                                 " text has a construct the translation does not know: " +
-                                 error.what());
-    }
+    return page_text::translated(program.name, program.record->source_text,
+                                 cogl_dialect::dialect());
 }
 
 std::string module_text() {
@@ -55,11 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::string text = module_text();
-        std::ofstream out(argv[1], std::ios::binary);
-        out << text;
-        out.close();
-        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
+        page_text::write_file(argv[1], module_text());
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "make_shell_texts: %s\n", error.what());
         return 1;

@@ -641,11 +641,13 @@ private:
 
 }  // namespace
 
-std::string translate(const std::string& text) {
+const ShadingDialect& webgl2_dialect() {
     static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false,
                                        ExactRewrites::all};
-    return translate(text, webgl2);
+    return webgl2;
 }
+
+std::string translate(const std::string& text) { return translate(text, webgl2_dialect()); }
 
 std::string translate(const std::string& text, const ShadingDialect& dialect) {
     if (text.compare(0, source_version_line.size(), source_version_line) != 0)

@@ -47,6 +47,9 @@ public:
 // translation adds, it starts with plasma_, which the texts may not use.
 inline constexpr const char* colour_output = "plasma_colour";
 
+// The dialect of the web pages, WebGL 2's.
+const ShadingDialect& webgl2_dialect();
+
 // text: a complete effect text starting with its version line.
 std::string translate(const std::string& text);
 

@@ -26,21 +26,10 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
+// The program's text as the pages carry it.
 std::string translated(const ProgramEntry& program) {
-    try {
-        return glsl_es::translate(program.record->source_text);
-    } catch (const glsl_es::TranslationError& error) {
-        throw std::runtime_error(std::string("the ") + program.name +
-                                 " text has a construct the translation does not know: " +
-                                 error.what());
-    }
+    return page_text::translated(program.name, program.record->source_text,
+                                 glsl_es::webgl2_dialect());
 }
 
 // {name, text, speed} as a JavaScript object.
@@ -57,14 +46,14 @@ void write_pages(const std::string& templates, const std::string& out) {
     std::string effects = "[";
     for (const ProgramEntry& program : all_programs()) {
         const std::string object = effect_object(program);
-        write_file(out + "/" + program.name + ".html",
+        page_text::write_file(out + "/" + program.name + ".html",
                    page_text::filled(page_text::filled(page, "@NAME@", program.name),
                                      "@EFFECT@", object));
         effects += "\n  " + object + ",";
     }
     effects.back() = '\n';
     effects += "]";
-    write_file(out + "/index.html",
+    page_text::write_file(out + "/index.html",
                page_text::filled(page_text::filled(read_file(templates + "/gallery.html"),
                                                    "@EFFECT_VIEW@", view),
                                  "@EFFECTS@", effects));

@@ -1,7 +1,10 @@
 #include "tools/web/page_text.h"
 
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
+
+#include "tools/web/glsl_es_translation.h"
 
 namespace page_text {
 
@@ -31,6 +34,24 @@ std::string filled(std::string page, const std::string& placeholder, const std::
     if (at == std::string::npos || page.find(placeholder, at + 1) != std::string::npos)
         throw std::runtime_error("the template needs exactly one " + placeholder);
     return page.replace(at, placeholder.size(), value);
+}
+
+std::string translated(const std::string& name, const std::string& text,
+                       const glsl_es::ShadingDialect& dialect) {
+    try {
+        return glsl_es::translate(text, dialect);
+    } catch (const glsl_es::TranslationError& error) {
+        throw std::runtime_error("the " + name +
+                                 " text has a construct the translation does not know: " +
+                                 error.what());
+    }
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace page_text

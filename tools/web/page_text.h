@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tools/web/shading_dialect.h"
+
 // Pieces of the generated pages' text.
 namespace page_text {
 
@@ -12,5 +14,14 @@ std::string quoted(const std::string& text);
 // The template with its one occurrence of each placeholder replaced.
 // Throws std::runtime_error when a placeholder is missing or repeated.
 std::string filled(std::string page, const std::string& placeholder, const std::string& value);
+
+// The program NAME's text translated into a dialect. Throws
+// std::runtime_error naming the program when the text has a construct the
+// translation does not know, which stops the build.
+std::string translated(const std::string& name, const std::string& text,
+                       const glsl_es::ShadingDialect& dialect);
+
+// Writes a generated file whole. Throws std::runtime_error when it cannot.
+void write_file(const std::string& path, const std::string& text);
 
 }  // namespace page_text
