@@ -401,7 +401,10 @@ case "$case_name" in
     measure_rates 2
     rates_between 5 31 1024x768 320x240
     set_on_battery true
-    echo "on battery, from the switch on:"
+    # The change reaches the saver through the bus daemon after the setter's
+    # reply: a round already under way may still be committed.
+    sleep 0.3
+    echo "on battery, from 0.3 s after the switch on:"
     measure_rates 3
     rates_between 0 0 1024x768 320x240
     cpu_at_most 0.02
