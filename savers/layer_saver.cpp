@@ -107,8 +107,7 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
                 shader = build_shader_program(record.source_text);
                 clock = start_frames(*shader);
             }
-            glViewport(0, 0, size.right, size.bottom);
-            render_frame_at_sent_time(*shader, size);
+            render_frame_into(*shader, size);
             if (options.show_fps) {
                 FrameRateText& rate = frame_rates[saver_wayland_surface_number(*surface)];
                 count_and_draw_frame_rate(rate, size, shader->program);
