@@ -121,6 +121,13 @@ bool on_battery(BatteryWatch* watch) {
     return watch->on_battery;
 }
 
+pollfd battery_watch_descriptor(BatteryWatch* watch) {
+    if (!watch || !watch->bus) return {-1, 0, 0};
+    const int events = sd_bus_get_events(watch->bus);
+    if (events < 0) return {-1, 0, 0};
+    return {sd_bus_get_fd(watch->bus), static_cast<short>(events), 0};
+}
+
 void stop_battery_watch(BatteryWatch* watch) {
     if (!watch) return;
     if (watch->bus) sd_bus_flush_close_unref(watch->bus);

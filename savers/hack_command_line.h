@@ -18,9 +18,9 @@ struct HackOptions {
     bool show_fps = false;
     long delay_microseconds = 0;  // an extra pause after every frame
     // The most frames a second (--max-fps); 0 is the target's own pace:
-    // the compositor's frame callbacks on the overlay, those and 60 a
-    // second for the hacks over X11. --background is capped at
-    // background_max_fps unless told otherwise.
+    // the compositor's frame callbacks on the overlay, one frame per
+    // refresh of the screen and 60 a second for the hacks over X11.
+    // --background is capped at background_max_fps unless told otherwise.
     double max_fps = 0;
     // Whether --background goes on drawing while the system runs on
     // battery (--on-battery run) rather than pausing (--on-battery pause,

@@ -4,7 +4,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "host/frame_step.h"
 #include "host/linux/base/monotonic_clock.h"
@@ -17,21 +16,39 @@
 namespace {
 
 // While paused, a wait that no surface's readiness ends: it ends at its
-// longest, when the saver looks at the battery and its stop request again.
+// longest, or as soon as the bus brings news of the battery, when the saver
+// looks at the battery and its stop request again.
 constexpr double no_frame_due = std::numeric_limits<double>::infinity();
 
-// Each surface's own cap, so that an output whose frame callback comes a
-// little after another's still gets the cap's rate: one cap for a round
-// would leave it for the next turn. A surface's first frame is due at once.
-struct SurfaceCaps {
-    double max_fps;
-    std::map<unsigned, FrameCap> caps;
+// What the saver keeps for each surface. Its own cap, so that an output
+// whose frame callback comes a little after another's still gets the cap's
+// rate: one cap for a round would leave it for the next turn. Its own frame
+// rate, and whether a frame of it is on screen.
+struct SurfaceRecord {
+    FrameCap cap;
+    FrameRateText rate;
+    bool drawn;
+};
 
-    FrameCap& of(const WaylandLayerSurface& surface, double now) {
+// The records by surface number. A surface's record is made when the loop
+// first looks at it, its first frame due at once, and forgotten with the
+// surface when its output goes or the compositor closes it.
+struct SurfaceRecords {
+    double max_fps;
+    std::map<unsigned, SurfaceRecord> by_number;
+
+    SurfaceRecord& of(const WaylandLayerSurface& surface, double now) {
         const unsigned number = saver_wayland_surface_number(surface);
-        auto cap = caps.find(number);
-        if (cap == caps.end()) cap = caps.emplace(number, start_frame_cap(max_fps, 0, now)).first;
-        return cap->second;
+        auto record = by_number.find(number);
+        if (record == by_number.end()) {
+            const SurfaceRecord first = {start_frame_cap(max_fps, 0, now), {}, false};
+            record = by_number.emplace(number, first).first;
+        }
+        return record->second;
+    }
+
+    void forget_surfaces_gone() {
+        for (const unsigned number : saver_wayland_surfaces_gone()) by_number.erase(number);
     }
 };
 
@@ -40,17 +57,17 @@ struct SurfaceCaps {
 // every output keeps a picture, and nothing else is drawn. Sets next_turn to
 // the earliest turn of a ready surface not drawn now (0 when there is none).
 std::vector<WaylandLayerSurface*> surfaces_due(const std::vector<WaylandLayerSurface*>& ready,
-                                               SurfaceCaps& caps, bool paused,
-                                               const std::set<unsigned>& drawn, double now,
+                                               SurfaceRecords& records, bool paused, double now,
                                                double& next_turn) {
     std::vector<WaylandLayerSurface*> due;
     next_turn = 0;
     for (WaylandLayerSurface* surface : ready) {
+        const SurfaceRecord& record = records.of(*surface, now);
         if (paused) {
-            if (!drawn.count(saver_wayland_surface_number(*surface))) due.push_back(surface);
+            if (!record.drawn) due.push_back(surface);
             continue;
         }
-        const double turn = caps.of(*surface, now).next_turn;
+        const double turn = record.cap.next_turn;
         if (turn <= now)
             due.push_back(surface);
         else if (next_turn == 0 || turn < next_turn)
@@ -76,21 +93,21 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
     // the clock starts with the first round.
     std::optional<ShaderProgram> shader;
     EffectClock clock = {};
-    std::map<unsigned, FrameRateText> frame_rates;  // each surface's own
-    std::set<unsigned> drawn;                       // surfaces with a frame on screen
-    SurfaceCaps caps = {options.max_fps, {}};
+    SurfaceRecords records = {options.max_fps, {}};
     double next_round = 0.0;
     bool paused = false;
     for (;;) {
-        saver_wait_for_wayland_frames(paused ? no_frame_due : next_round);
+        saver_wait_for_wayland_frames(paused ? no_frame_due : next_round,
+                                      battery_watch_descriptor(battery));
+        records.forget_surfaces_gone();
         if (stop_requested || saver_wayland_input_ended()) break;
         const bool was_paused = paused;
         paused = on_battery(battery);
         const double now = monotonic_seconds();
         if (now < next_round) continue;
         double next_turn = 0;
-        const std::vector<WaylandLayerSurface*> ready = surfaces_due(
-            saver_wayland_surfaces_ready(), caps, paused, drawn, now, next_turn);
+        const std::vector<WaylandLayerSurface*> ready =
+            surfaces_due(saver_wayland_surfaces_ready(), records, paused, now, next_turn);
         if (ready.empty()) {
             // Wait for the first turn of a surface ready, or for any to be.
             next_round = next_turn;
@@ -102,26 +119,24 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         // Every surface of a round shows the same moment: the time sent
         // before the round, advanced once after it.
         for (WaylandLayerSurface* surface : ready) {
+            SurfaceRecord& kept = records.of(*surface, now);
             const RECT size = saver_begin_wayland_frame(*surface);
             if (!shader) {
                 shader = build_shader_program(record.source_text);
                 clock = start_frames(*shader);
             }
-            glViewport(0, 0, size.right, size.bottom);
-            render_frame_at_sent_time(*shader, size);
-            if (options.show_fps) {
-                FrameRateText& rate = frame_rates[saver_wayland_surface_number(*surface)];
-                count_and_draw_frame_rate(rate, size, shader->program);
-            }
+            render_frame_into(*shader, size);
+            if (options.show_fps) count_and_draw_frame_rate(kept.rate, size, shader->program);
             saver_present_wayland_frame(*surface);
-            drawn.insert(saver_wayland_surface_number(*surface));
+            kept.drawn = true;
         }
         // On battery the clock stands still with the picture.
         if (!paused) send_next_effect_time(*shader, clock, record.speed_factor);
         // Each surface drawn waits for its cap's next turn, and every one
         // for the pause after this round: whichever is later.
         const double drawn_at = monotonic_seconds();
-        for (WaylandLayerSurface* surface : ready) next_frame_turn(caps.of(*surface, now), drawn_at);
+        for (WaylandLayerSurface* surface : ready)
+            next_frame_turn(records.of(*surface, now).cap, drawn_at);
         next_round = drawn_at + pause_seconds;
     }
     stop_battery_watch(battery);

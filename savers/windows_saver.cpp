@@ -192,8 +192,7 @@ bool pointer_moved_away(const POINT& first) {
         for (int index = 0; index < pictures.count; ++index) {
             const Picture& picture = pictures.list[index];
             wglMakeCurrent(picture.surface.device_context, context);
-            glViewport(0, 0, picture.size.right, picture.size.bottom);
-            render_frame_at_sent_time(shader, picture.size);
+            render_frame_into(shader, picture.size);
             SwapBuffers(picture.surface.device_context);
         }
         send_next_effect_time(shader, clock, SAVER_RECORD.speed_factor);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "effects/catalogue.h"
+#include "host/frame_step.h"
 #include "host/host.h"
 #include "host/linux/saver/x11_saver_surface.h"
 #include "savers/frame_pace.h"
@@ -38,8 +39,6 @@ SaverSurface surface_named_by(const HackOptions& options) {
     return saver_surface_in_own_x11_window(SAVER_NAME);
 }
 
-bool same_size(const RECT& a, const RECT& b) { return a.right == b.right && a.bottom == b.bottom; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,21 +59,18 @@ int main(int argc, char** argv) {
     const ShaderProgram shader = build_shader_program(SAVER_RECORD.source_text);
     EffectClock clock = start_frames(shader);
 
-    RECT size = {0, 0, 0, 0};
     FrameRateText frame_rate;
     FramePace pace = start_frame_pace(options.delay_microseconds, options.max_fps);
     for (;;) {
         saver_pump_events();
         // Closing the window of its own asks the hack to stop, as SIGTERM does.
         if (stop_requested || saver_surface_ended(target)) break;
-        const RECT now = saver_surface_size(target);
-        if (!same_size(now, size)) {
-            size = now;
-            glViewport(0, 0, size.right, size.bottom);
-        }
-        // The host's frame step, with the rate drawn into the frame before
-        // the swap.
-        render_frame(shader, clock, SAVER_RECORD.speed_factor, size);
+        // The host's frame step into the window at its size now, which the
+        // daemon or the window manager may have changed since the frame
+        // before, with the rate drawn into the frame before the swap.
+        const RECT size = saver_surface_size(target);
+        render_frame_into(shader, size);
+        send_next_effect_time(shader, clock, SAVER_RECORD.speed_factor);
         if (options.show_fps) count_and_draw_frame_rate(frame_rate, size, shader.program);
         SwapBuffers(surface.device_context);
         wait_for_next_frame(pace);

@@ -64,8 +64,10 @@
 #                shows the effect there again
 #   background-on-battery  UPower (python3-dbusmock's template on a private
 #                system bus) absent at the start: it draws; UPower appears on
-#                mains power: it draws; on battery: no frame for 3 s from the
-#                switch on and at most 2 % of a core; back on mains power:
+#                mains power: it draws; on battery: no frame for 3 s from
+#                0.3 s after the switch on (the change reaches the saver
+#                through the bus daemon after the setter's reply) and at most
+#                2 % of a core; back on mains power:
 #                frames within 1 s, the effect at the time since the start;
 #                --on-battery run draws on battery
 #   layers-cannot-run  where it cannot run (no compositor; a compositor

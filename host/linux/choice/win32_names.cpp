@@ -2,12 +2,12 @@
 // chosen at start-up. The host has no event loop: what the system sends is
 // handled at the key poll and after each swap, the two calls every frame
 // makes.
-#include <GL/gl.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "platform_choice.h"
 #include "win32_api.h"
 #include "host/follow_window_size.h"
+#include "host/surface_viewport.h"
 
 namespace {
 
@@ -35,9 +35,10 @@ void follow_window_size(HWND window, RECT* size) {
         now.left == size->left && now.top == size->top)
         return;
     *size = now;
-    // The viewport is set to the drawable's size only when the context is
-    // first made current; a new size needs a new viewport.
-    glViewport(0, 0, now.right, now.bottom);
+    // The programs' frame step draws with the viewport as it stands, the
+    // same on Windows, where a window never changes size: the new size is
+    // set here, where the loop learns of it.
+    set_viewport_to(now);
 }
 
 int ShowCursor(BOOL show) {

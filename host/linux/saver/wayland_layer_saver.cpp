@@ -32,6 +32,7 @@ struct LayerSaver {
     WaylandLayer layer;
     WaylandLayerDrawing drawing;
     std::list<WaylandLayerSurface> surfaces;  // listeners hold their addresses
+    std::vector<unsigned> gone;               // the numbers let go of in the last wait
     // When the overlay last held the keyboard, or last asked for it.
     double keyboard_seen_or_claimed;
 };
@@ -56,7 +57,12 @@ void on_output_removed(WaylandOutput& output) {
 // Surfaces the compositor closed, or whose output went, are let go of here,
 // outside their listeners.
 void forget_closed_surfaces() {
-    saver().surfaces.remove_if([](const WaylandLayerSurface& surface) { return !surface.surface; });
+    LayerSaver& layers = saver();
+    layers.surfaces.remove_if([&layers](const WaylandLayerSurface& surface) {
+        if (surface.surface) return false;
+        layers.gone.push_back(surface.number);
+        return true;
+    });
 }
 
 // The overlay holds the keyboard when one of its surfaces has the focus, or
@@ -112,8 +118,9 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer) {
         wayland_fail("the Wayland compositor did not answer within 5 s");
 }
 
-void saver_wait_for_wayland_frames(double not_before_seconds) {
+void saver_wait_for_wayland_frames(double not_before_seconds, pollfd other) {
     const WaylandSeat& seat = wayland_session().seat;
+    saver().gone.clear();
     // Never past not_before when it is near: a surface ready by then must
     // not wait on for the compositor's next word.
     const double until_then = not_before_seconds - monotonic_seconds();
@@ -122,7 +129,8 @@ void saver_wait_for_wayland_frames(double not_before_seconds) {
             return wayland_user_returned(seat) ||
                    (monotonic_seconds() >= not_before_seconds && any_ready());
         },
-        until_then > 0 ? std::min(until_then, longest_wait_seconds) : longest_wait_seconds);
+        until_then > 0 ? std::min(until_then, longest_wait_seconds) : longest_wait_seconds,
+        other);
     forget_closed_surfaces();
     if (saver().layer == WaylandLayer::overlay) keep_keyboard();
 }
@@ -146,5 +154,7 @@ void saver_present_wayland_frame(WaylandLayerSurface& surface) {
 unsigned saver_wayland_surface_number(const WaylandLayerSurface& surface) {
     return surface.number;
 }
+
+std::vector<unsigned> saver_wayland_surfaces_gone() { return saver().gone; }
 
 bool saver_wayland_input_ended() { return wayland_user_returned(wayland_session().seat); }

@@ -29,8 +29,10 @@
 // the compositor shows nothing of gets no frames, and a swap never waits for
 // any surface. The saver draws a round of frames on the surfaces that are
 // ready, each with saver_begin_wayland_frame, the host's frame step for
-// several surfaces (render_frame_at_sent_time, then send_next_effect_time
-// once for the round) and saver_present_wayland_frame.
+// several surfaces (render_frame_into at the surface's size, then
+// send_next_effect_time once for the round) and saver_present_wayland_frame.
+#include <poll.h>
+
 #include <vector>
 
 #include "win32_api.h"
@@ -49,11 +51,13 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer);
 
 // Handles what the compositor sends, waiting until a surface is ready for a
 // frame and the monotonic clock (monotonic_clock.h) has reached
-// not_before_seconds, or until the user's input has ended the overlay; for a
-// tenth of a second at most, so that a signal handled meanwhile is seen soon,
-// and no later than not_before_seconds when that comes sooner, so that a
-// surface ready by then is drawn on time.
-void saver_wait_for_wayland_frames(double not_before_seconds);
+// not_before_seconds, or until the user's input has ended the overlay, or
+// until the other descriptor is ready for its events (poll's: a source the
+// saver hears beside the compositor, such as its bus; a negative descriptor
+// is none); for a tenth of a second at most, so that a signal handled
+// meanwhile is seen soon, and no later than not_before_seconds when that
+// comes sooner, so that a surface ready by then is drawn on time.
+void saver_wait_for_wayland_frames(double not_before_seconds, pollfd other);
 
 // The surfaces ready for their next frame, as of the last wait.
 std::vector<WaylandLayerSurface*> saver_wayland_surfaces_ready();
@@ -67,8 +71,12 @@ RECT saver_begin_wayland_frame(WaylandLayerSurface& surface);
 void saver_present_wayland_frame(WaylandLayerSurface& surface);
 
 // A number for the surface, never given to another in the process's life,
-// for what a saver keeps for each surface (its frame rate).
+// for what a saver keeps for each surface (its cap, its frame rate).
 unsigned saver_wayland_surface_number(const WaylandLayerSurface& surface);
+
+// The numbers of the surfaces let go of in the last wait, their output gone
+// or the compositor having closed them: what a saver kept for them can go.
+std::vector<unsigned> saver_wayland_surfaces_gone();
 
 // On the overlay layer, whether the user is back, as of the last wait
 // (wayland_user_returned in wayland_seat.h). Always false on the background

@@ -9,9 +9,10 @@
 
 namespace {
 
-// Reads what has arrived, waiting up to the given milliseconds for it, and
-// handles it.
-void dispatch(int milliseconds) {
+// Reads what has arrived, waiting up to the given milliseconds for it or
+// for the other descriptor to be ready, and handles it. True when the other
+// descriptor is ready.
+bool dispatch(int milliseconds, pollfd other) {
     wl_display* display = wayland_session().display;
     while (wl_display_prepare_read(display) != 0)
         if (wl_display_dispatch_pending(display) < 0) wayland_fail("cannot handle events");
@@ -21,13 +22,15 @@ void dispatch(int milliseconds) {
         wl_display_cancel_read(display);
         wayland_fail("cannot send requests");
     }
-    pollfd readable = {wl_display_get_fd(display), POLLIN, 0};
-    if (poll(&readable, 1, milliseconds) > 0) {
+    // A negative descriptor is left out of the poll.
+    pollfd ready[2] = {{wl_display_get_fd(display), POLLIN, 0}, {other.fd, other.events, 0}};
+    if (poll(ready, 2, milliseconds) > 0 && ready[0].revents) {
         if (wl_display_read_events(display) < 0) wayland_fail("cannot read events");
     } else {
         wl_display_cancel_read(display);
     }
     if (wl_display_dispatch_pending(display) < 0) wayland_fail("cannot handle events");
+    return ready[1].revents != 0;
 }
 
 }  // namespace
@@ -61,14 +64,14 @@ void wayland_disconnect(WaylandSession& session) {
     session = {};
 }
 
-void wayland_dispatch_pending() { dispatch(0); }
+void wayland_dispatch_pending() { dispatch(0, {-1, 0, 0}); }
 
-bool wayland_dispatch_until(const std::function<bool()>& done, double seconds) {
+bool wayland_dispatch_until(const std::function<bool()>& done, double seconds, pollfd other) {
     const double give_up = monotonic_seconds() + seconds;
     while (!done()) {
         const double left = give_up - monotonic_seconds();
         if (left <= 0) return false;
-        dispatch(static_cast<int>(left * 1000) + 1);
+        if (dispatch(static_cast<int>(left * 1000) + 1, other)) return done();
     }
     return true;
 }

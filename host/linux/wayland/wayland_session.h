@@ -6,6 +6,7 @@
 // savers' layer surfaces keep their own state (wayland_window.h,
 // wayland_layer_surface.h). Events are read here and handed to the listeners
 // each piece attached to its own objects.
+#include <poll.h>
 #include <wayland-client.h>
 
 #include <deque>
@@ -73,8 +74,12 @@ void wayland_disconnect(WaylandSession& session);
 void wayland_dispatch_pending();
 
 // Handles the compositor's events until done() holds, for up to the given
-// seconds; false if it did not come to hold in time.
-bool wayland_dispatch_until(const std::function<bool()>& done, double seconds);
+// seconds; false if it did not come to hold in time. Given another
+// descriptor (poll's; a negative one is none), it ends as soon as that one
+// is ready for its events too, so that the caller hears another source,
+// such as a bus, when it speaks: false then unless done() holds.
+bool wayland_dispatch_until(const std::function<bool()>& done, double seconds,
+                            pollfd other = {-1, 0, 0});
 
 // Ends the process with one line and exit code 1, telling a connection the
 // compositor closed (it went away, at a logout or a crash, or ended the
