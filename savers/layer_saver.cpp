@@ -96,6 +96,9 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
     SurfaceRecords records = {options.max_fps, {}};
     double next_round = 0.0;
     bool paused = false;
+    // Back on power, until the next round: the clock has the paused time to
+    // take up, whichever wake-up learnt of the return.
+    bool clock_behind = false;
     for (;;) {
         saver_wait_for_wayland_frames(paused ? no_frame_due : next_round,
                                       battery_watch_descriptor(battery));
@@ -103,6 +106,7 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         if (stop_requested || saver_wayland_input_ended()) break;
         const bool was_paused = paused;
         paused = on_battery(battery);
+        if (was_paused && !paused) clock_behind = true;
         const double now = monotonic_seconds();
         if (now < next_round) continue;
         double next_turn = 0;
@@ -115,7 +119,8 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         }
         // Back on power: the clock takes up the time it was paused, so the
         // picture is the one the effect shows now.
-        if (was_paused && !paused && shader) send_next_effect_time(*shader, clock, record.speed_factor);
+        if (clock_behind && !paused && shader) send_next_effect_time(*shader, clock, record.speed_factor);
+        clock_behind = false;
         // Every surface of a round shows the same moment: the time sent
         // before the round, advanced once after it.
         for (WaylandLayerSurface* surface : ready) {
