@@ -15,9 +15,10 @@
 # Both layouts: the wallpaper on each monitor at its own size for each of
 # the five effects, switched in the settings while it runs (which also
 # compiles each translated text in the Shell); on battery the normal
-# background; the wallpaper setting off and the extension off give the
-# normal background back; ten enable and disable cycles leave the stage's
-# actors as they were and the log clean. Two monitors also: a fullscreen
+# background; the overview's largest workspace preview shows the effect
+# drawn smaller; the wallpaper setting off and the extension off give the
+# normal background back; ten enable and disable cycles, and one with the
+# overview open, leave the stage's actors as they were and the log clean. Two monitors also: a fullscreen
 # window stops the wallpaper on its monitor only; a monitor that goes,
 # comes back elsewhere and returns is followed; the saver after 5 s idle
 # covers both monitors above a window and the top bar with the cursor
@@ -97,6 +98,33 @@ monitor_shows() {
   cat "$shell_work/out/check.out"
   return 1
 }
+# preview_shows STARTED PROGRAM: the largest workspace preview of the
+# overview on the first monitor shows PROGRAM's picture of that monitor drawn
+# smaller, each pixel the picture's own pixel under its centre; screenshots
+# of the monitor (the picture is placed for a monitor's framebuffer) cut to
+# the preview, for up to 30 s.
+preview_shows() {
+  local shot=$shell_work/out/preview.png x y w h from_x from_y scale size began shots=0
+  began=$(date +%s.%N)
+  while running_less_than "$began" 30 || [ "$shots" -lt 3 ]; do
+    shots=$((shots + 1))
+    read -r x y w h from_x from_y scale size <<<"$(shell_eval 'global.plasmaTest.workspacePreview()' |
+      tr -d '"')"
+    if [ "$x" != none ] && shot_of 0 "$shell_work/out/overview.png" &&
+       convert "$shell_work/out/overview.png" -crop "${w}x$h+$x+$y" +repage "$shot" &&
+       "$check" "$2" "$shot" "$(running_seconds "$1")" --part-of "$size" "$from_x,$from_y,$scale" \
+         >"$shell_work/out/check.out"; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  cat "$shell_work/out/check.out"
+  return 1
+}
+overview_open() {
+  shell_eval "Main.overview.$1()" >/dev/null &&
+    becomes 'Main.overview.visible && !Main.overview.animationInProgress' "$2" 30
+}
 every_monitor_shows() {
   local index
   for index in "${!geometry[@]}"; do
@@ -149,6 +177,11 @@ for program in "${programs[@]}"; do
 done
 expect "no trouble in the log from the five texts" test -z "$(log_trouble_since "$log_mark")"
 
+expect "the overview opens" overview_open show true
+expect "the overview's workspace preview shows ${programs[-1]} drawn smaller" \
+  preview_shows "$started" "${programs[-1]}"
+expect "the overview closes" overview_open hide false
+
 set_on_battery true
 expect "on battery: the normal background" normal_background
 set_on_battery false
@@ -197,6 +230,16 @@ for cycle in $(seq 1 10); do
 done
 expect "ten enable and disable cycles: the stage's actors as before" \
   test "$(shell_eval 'global.plasmaTest.stageActors()')" = "$actors_before"
+# Turned on and off with the overview open: its previews as they were.
+overview_open show true
+actors_before=$(shell_eval 'global.plasmaTest.stageActors()')
+shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
+expect "turned on in the overview: pictures in its previews" \
+  test "$(shell_eval 'global.plasmaTest.stageActors()')" != "$actors_before"
+shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
+expect "turned off in the overview: its actors as before" \
+  test "$(shell_eval 'global.plasmaTest.stageActors()')" = "$actors_before"
+overview_open hide false
 trouble=$(log_trouble_since "$log_mark")
 expect "ten enable and disable cycles: nothing in the log" test -z "$trouble"
 [ -n "$trouble" ] && echo "$trouble" | head -20

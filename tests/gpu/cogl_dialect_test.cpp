@@ -56,6 +56,7 @@ TEST(CoglDialect, EveryTextBuildsSilentlyAndAgreesWithTheModelEitherWayUp) {
                                          downward ? static_cast<float>(height) : 0.f);
             program.shader().glUniform1f(program.uniform_location(cogl_dialect::upward_uniform),
                                          downward ? -1.f : 1.f);
+            program.shader().glUniform1f(program.uniform_location(cogl_dialect::scale_uniform), 1.f);
             for (const float a : {0.f, 100.f}) {
                 const offscreen::Frame frame = renderer.render(a);
                 std::vector<uint8_t> storage;
