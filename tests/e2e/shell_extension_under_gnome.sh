@@ -22,7 +22,8 @@
 # window stops the wallpaper on its monitor only; a monitor that goes,
 # comes back elsewhere and returns is followed; the saver after 5 s idle
 # covers both monitors above a window and the top bar with the cursor
-# hidden, a 3-pixel jitter leaves it, a 20-pixel movement ends it, a key
+# hidden, a 3-pixel jitter leaves it, a monitor going and coming back while
+# it shows is followed, a 20-pixel movement ends it, a key
 # ends it without reaching the window, and a lock shows in its place.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/gnome_shell_session.sh"
@@ -273,6 +274,22 @@ if [ "$layout" = two ]; then
   shell_eval 'global.plasmaTest.movePointer(3, 0); global.plasmaTest.movePointer(-3, 0)' >/dev/null
   sleep 1
   expect "a 3-pixel jitter leaves the saver" evaluates_to "global.plasmaTest.saverShown()" true
+
+  # Monitors that change while the saver shows are covered again at their
+  # size, by the clock that has run since the saver started: the pictures
+  # agree with none of the times a clock started again at the change reaches.
+  saver_follows() {
+    local changed
+    changed=$(date +%s.%N)
+    apply_monitors "$1" &&
+      becomes "global.plasmaTest.monitors()" "\"$2\"" 20 && read_geometry &&
+      every_monitor_shows "$started" swirl &&
+      evaluates_to "global.plasmaTest.saverShown()" true &&
+      ! "$check" swirl "$shell_work/out/monitor0.png" "$(running_seconds "$changed")" >/dev/null
+  }
+  expect "the saver follows a monitor gone" saver_follows "[$first]" "0 0 1024 768"
+  expect "the saver follows a monitor come back" \
+    saver_follows "[$first, $(second_at 1024 0)]" "0 0 1024 768;1024 0 800 600"
   shell_eval 'global.plasmaTest.movePointer(20, 0)' >/dev/null
   expect "a 20-pixel movement ends the saver" becomes "global.plasmaTest.saverShown()" false 5
   expect "the cursor shows again" becomes \
