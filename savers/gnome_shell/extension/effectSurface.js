@@ -1,11 +1,12 @@
 'use strict';
-/* exported EffectClock, EffectSurface, findEffect */
+/* exported EffectClock, EffectSurface, findEffect, collectDroppedPictures */
 
 // One monitor's picture of an effect: an opaque actor the size of the
 // monitor whose pixels are drawn by the effect's text through a
 // Clutter.ShaderEffect, and the clock the pictures share.
 
 const {Clutter, Cogl, GLib, GObject, cairo} = imports.gi;
+const System = imports.system;
 
 const Me = imports.misc.extensionUtils.getCurrentExtension();
 const {effects, windowCoordinateUniforms} = Me.imports.effects;
@@ -118,6 +119,32 @@ class PlasmaEffectShader extends Clutter.ShaderEffect {
     }
 });
 
+// A shader draws its actor into an offscreen texture the actor's size before
+// its text runs, and that texture goes only when the shader's script object
+// is collected, which the collector, seeing little script memory in use,
+// puts off for a long time: measured, some 3.5 MB for each 1024x768 picture
+// made and dropped (each wallpaper, saver, effect chosen) stayed in the
+// Shell. Once pictures are dropped, one collection soon after frees them.
+let collection = 0;
+
+function collectSoon() {
+    if (!collection) {
+        collection = GLib.idle_add(GLib.PRIORITY_LOW, () => {
+            collection = 0;
+            System.gc();
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+}
+
+// At once, leaving nothing to run later: for the extension turned off.
+function collectDroppedPictures() {
+    if (collection)
+        GLib.source_remove(collection);
+    collection = 0;
+    System.gc();
+}
+
 // One shader class for each effect, its text the class's own: Clutter
 // builds a class's text once for all its shaders, for as long as the Shell
 // runs, so a shader made again (another monitor, the extension turned off
@@ -166,8 +193,10 @@ var EffectSurface = class {
     }
 
     setEffect(effect) {
-        if (this._shader)
+        if (this._shader) {
             this._picture.remove_effect(this._shader);
+            collectSoon();
+        }
         this._shader = new (shaderClassFor(effect))();
         this._shader.pictureSize = this.monitor;
         this._picture.add_effect(this._shader);
@@ -191,5 +220,6 @@ var EffectSurface = class {
         this._picture.remove_effect(this._shader);
         this._shader = null;
         this.actor.destroy();
+        collectSoon();
     }
 };
