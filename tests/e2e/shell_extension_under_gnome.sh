@@ -24,7 +24,9 @@
 # covers both monitors above a window and the top bar with the cursor
 # hidden, a 3-pixel jitter leaves it, a monitor going and coming back while
 # it shows is followed, a 20-pixel movement ends it, a key
-# ends it without reaching the window, and a lock shows in its place.
+# ends it without reaching the window, and a lock shows in its place. One
+# monitor also: the preferences window, each control against its setting,
+# and opened through gnome-extensions prefs.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/gnome_shell_session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/running_time.sh"
@@ -313,6 +315,29 @@ if [ "$layout" = two ]; then
     fail "the effect shows over the lock"
   fi
   stop_window keys
+fi
+
+if [ "$layout" = one ]; then
+  # The preferences: the extension's prefs.js and schema as installed, in a
+  # window of this Shell, driven control by control (settings in memory, so
+  # that nothing reaches the Shell's); then opened as a user opens them.
+  here=$(dirname "${BASH_SOURCE[0]}")
+  extension_dir=$(shell_eval "Main.extensionManager.lookup('$uuid').path" | tr -d '"')
+  as_shell_user env WAYLAND_DISPLAY=wayland-0 GSETTINGS_BACKEND=memory \
+    gjs "$here/shell_prefs_check.js" "$extension_dir" "$here/prefs_harness" \
+    >"$shell_work/out/prefs.out" 2>&1
+  prefs_status=$?
+  cat "$shell_work/out/prefs.out"
+  expect "the preferences: every control sets its key and follows it" test "$prefs_status" -eq 0
+  expect "the preferences: no warning or error" \
+    test -z "$(grep -E 'CRITICAL|WARNING|JS ERROR' "$shell_work/out/prefs.out")"
+  log_mark=$(($(shell_log | wc -l) + 1))
+  title=$(shell_eval "Main.extensionManager.lookup('$uuid').metadata.name")
+  as_shell_user gnome-extensions prefs "$uuid"
+  expect "gnome-extensions prefs opens the preferences window" becomes \
+    "global.get_window_actors().some(actor => actor.meta_window.get_title() === $title)" true 60
+  expect "the preferences window opened: nothing in the Shell's log" \
+    test -z "$(log_trouble_since "$log_mark")"
 fi
 
 echo "$failures failure(s)"
