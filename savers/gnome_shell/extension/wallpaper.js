@@ -43,7 +43,12 @@ var Wallpaper = class {
         settings.connectObject(
             'changed::effect', () => this._setEffect(),
             'changed::frame-cap', () => this._restartTimer(), this);
-        this._previews = new WorkspacePreviews(this._effect, () => this._sync());
+        // New previews show the clock's time at once, not time 0 until the
+        // next frame.
+        this._previews = new WorkspacePreviews(this._effect, () => {
+            this._sync();
+            this._frame();
+        });
         this._followMonitors();
     }
 
