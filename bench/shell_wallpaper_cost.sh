@@ -5,7 +5,9 @@
 # (extension off), with the wallpaper at its default cap of 30 frames a
 # second and at 60, on one monitor (1024x768) and on two (and 800x600);
 # then the Shell's resident memory before and after many enable and disable
-# cycles of the extension. Each layout runs in a fresh headless Shell, the
+# cycles of the extension, each drawing a few frames before it is turned
+# off (the pictures' offscreen textures are made at the first frame), and
+# after a collection of the script's garbage on top. Each layout runs in a fresh headless Shell, the
 # three states one after another in it, so that other load on the machine
 # falls on all of them alike. Not a test: nothing passes or fails.
 #
@@ -73,11 +75,18 @@ for layout in one two; do
   before=$(resident_kib)
   for cycle in $(seq 1 "$cycles"); do
     shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
+    frames=$(shell_eval 'global.plasmaTest.paintedFrames()')
+    for wait in $(seq 1 50); do
+      [ "$(shell_eval 'global.plasmaTest.paintedFrames()')" -ge $((frames + 2)) ] && break
+      sleep 0.1
+    done
     shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
   done
+  sleep "$warm_up"
+  after=$(resident_kib)
   shell_eval 'imports.system.gc(); imports.system.gc()' >/dev/null
   sleep "$warm_up"
-  echo "$layout monitor(s), resident memory before and after $cycles enable/disable cycles:" \
-    "$before KiB, $(resident_kib) KiB"
+  echo "$layout monitor(s), resident memory before and after $cycles enable-draw-disable cycles:" \
+    "$before KiB, $after KiB; after a collection $(resident_kib) KiB"
   stop_shell
 done

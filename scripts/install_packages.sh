@@ -13,7 +13,7 @@ tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium fire
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
        xserver-xephyr libxinerama1:i386
        python3 lintian xscreensaver dbus-bin python3-dbusmock
-       gnome-shell)
+       gnome-shell gjs)
 
 wanted=("${build[@]}")
 [ "${1:-}" = "--tests" ] && wanted+=("${tests[@]}")

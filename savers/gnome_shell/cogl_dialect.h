@@ -12,11 +12,20 @@
 // The pixel's window coordinates are taken from the framebuffer the Shell
 // draws the actor into, which may be the monitor's own (rows upward, as in
 // a window) or a picture of it drawn offscreen first (rows downward), and
-// may hold more than the actor. Three uniforms, set by the extension for
-// each actor, turn gl_FragCoord into the actor's own window coordinates:
-//   x = gl_FragCoord.x - plasma_left
-//   y = plasma_base + plasma_upward * gl_FragCoord.y, plasma_upward = 1 or -1
-// Both are exact for the whole numbers of pixels the extension passes.
+// may hold more than the actor; the actor may also be drawn smaller than
+// its picture, as the overview's workspace previews show a monitor's
+// background. Four uniforms, set by the extension for each actor, turn
+// gl_FragCoord into the window coordinates of the centre of the picture's
+// pixel that the framebuffer's pixel shows:
+//   x = floor((gl_FragCoord.x - plasma_left) * plasma_scale) + 0.5
+//   y = floor((plasma_base + plasma_upward * gl_FragCoord.y) * plasma_scale) + 0.5,
+//   plasma_upward = 1 or -1, plasma_scale = the picture's pixels a
+//   framebuffer pixel spans.
+// On the desktop the scale is exactly 1 and the others whole numbers of
+// pixels, so both give gl_FragCoord's own pixel centres there, exactly. Drawn
+// smaller, each pixel shows one of the picture's own pixels, as the model
+// draws it, rather than a point between them that no pixel of the picture
+// holds.
 //
 // Of the rewrites that keep the picture exact under the language's licences
 // it takes those in plain floats (a quotient by a power of two as a product
@@ -27,6 +36,7 @@ namespace cogl_dialect {
 inline constexpr const char* left_uniform = "plasma_left";
 inline constexpr const char* base_uniform = "plasma_base";
 inline constexpr const char* upward_uniform = "plasma_upward";
+inline constexpr const char* scale_uniform = "plasma_scale";
 
 const glsl_es::ShadingDialect& dialect();
 

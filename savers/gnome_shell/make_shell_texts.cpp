@@ -32,11 +32,12 @@ std::string module_text() {
         text += "    {name: " + page_text::quoted(program.name) +
                 ", speed: " + std::to_string(program.record->speed_factor) +
                 ",\n     text: " + page_text::quoted(translated(program)) + "},\n";
-    text += "];\n\n// The uniforms that turn gl_FragCoord into the actor's own window coordinates.\n"
+    text += "];\n\n// The uniforms that turn gl_FragCoord into the picture's own window coordinates.\n"
             "var windowCoordinateUniforms = {left: " +
             page_text::quoted(cogl_dialect::left_uniform) +
             ", base: " + page_text::quoted(cogl_dialect::base_uniform) +
-            ", upward: " + page_text::quoted(cogl_dialect::upward_uniform) + "};\n";
+            ", upward: " + page_text::quoted(cogl_dialect::upward_uniform) +
+            ", scale: " + page_text::quoted(cogl_dialect::scale_uniform) + "};\n";
     return text;
 }
 

@@ -3,6 +3,7 @@
 //   screenshot_check KIND SHOT.png SECONDS [--corner-text WxH]
 //   screenshot_check PROGRAM SHOT.png --effect-time A
 //   screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH
+//   screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR
 //
 // KIND test-picture: the test picture, red x/b, green y/c and blue 1 once
 // time has moved, over the whole screen.
@@ -37,6 +38,14 @@
 // and last covered columns) at most 1% of the pixels where the model is
 // bright may be black, so that no black band (the border of a picture drawn
 // too small) runs along any edge.
+// With --part-of, the shot shows part of a WxH picture drawn smaller by
+// FACTOR (shot pixels per drawn pixel), the shot's top-left corner at the
+// drawn picture's (X, Y), in its pixels from its top-left corner: as the
+// overview's workspace previews show a monitor's picture, cut at the top
+// where the top bar lies. Each shot pixel must show the drawn picture's
+// pixel under its centre, as a picture drawn smaller by taking its own
+// pixels does, within 3 levels, on at least 99.9% of the covered pixels;
+// the effect time is fitted and the edges checked as with --scaled-from.
 //
 // Exit code 0 when the screenshot passes, 1 when it does not, 2 on bad input.
 #include <algorithm>
@@ -115,6 +124,9 @@ struct Scaling {
     int from_width = 0;
     int from_height = 0;
     double factor = 1.0;      // output pixels per drawn pixel
+    double from_x = 0.0;      // the drawn picture's point at the output's corner
+    double from_y = 0.0;
+    bool nearest = false;     // each output pixel shows the drawn pixel under its centre
     int covered_width = 0;    // output columns the picture covers, from the left
     int covered_height = 0;   // output rows it covers, from the top
 
@@ -131,6 +143,16 @@ Scaling scaling_onto(const RgbPicture& shot, int from_width, int from_height) {
         shot.width, static_cast<int>(std::floor(from_width * scaling.factor + rounding_slack)));
     scaling.covered_height = std::min(
         shot.height, static_cast<int>(std::floor(from_height * scaling.factor + rounding_slack)));
+    return scaling;
+}
+
+Scaling part_of(const RgbPicture& shot, int from_width, int from_height, double x, double y,
+                double factor) {
+    Scaling scaling{from_width, from_height, factor, x, y, true};
+    scaling.covered_width =
+        std::min(shot.width, static_cast<int>(std::floor((from_width - x) * factor)));
+    scaling.covered_height =
+        std::min(shot.height, static_cast<int>(std::floor((from_height - y) * factor)));
     return scaling;
 }
 
@@ -152,8 +174,15 @@ struct Footprint {
     bool beyond = false;
 };
 
-Footprint footprint(int index, double factor, int drawn_size, double widening) {
-    const double start = index / factor - widening, end = (index + 1) / factor + widening;
+Footprint footprint(int index, double factor, double from, int drawn_size, double widening,
+                    bool nearest) {
+    if (nearest) {
+        const int under_centre = static_cast<int>(std::floor(from + (index + 0.5) / factor));
+        const int clamped = std::clamp(under_centre, 0, drawn_size - 1);
+        return {clamped, clamped, clamped != under_centre};
+    }
+    const double start = from + index / factor - widening,
+                 end = from + (index + 1) / factor + widening;
     Footprint footprint{static_cast<int>(std::floor(start)),
                         static_cast<int>(std::ceil(end)) - 1};
     footprint.beyond = footprint.first < 0 || footprint.last > drawn_size - 1;
@@ -186,8 +215,11 @@ struct Range {
 template <typename ModelColour>
 Range footprint_range(const Scaling& scaling, int x, int t, ModelColour model_colour,
                       bool with_beyond, double widening = 1.0) {
-    const Footprint columns = footprint(x, scaling.factor, scaling.from_width, widening);
-    const Footprint rows = footprint(t, scaling.factor, scaling.from_height, widening);
+    const Footprint columns =
+        footprint(x, scaling.factor, scaling.from_x, scaling.from_width, widening, scaling.nearest);
+    const Footprint rows =
+        footprint(t, scaling.factor, scaling.from_y, scaling.from_height, widening,
+                  scaling.nearest);
     Range range;
     for (int row = rows.first; row <= rows.last; ++row)
         for (int column = columns.first; column <= columns.last; ++column) {
@@ -427,9 +459,10 @@ struct Edge {
     double share() const {
         return compared ? static_cast<double>(agreeing) / static_cast<double>(compared) : 0.0;
     }
+    // An edge where the model is nowhere bright cannot show a band.
     double black_share() const {
         return bright ? static_cast<double>(black_where_bright) / static_cast<double>(bright)
-                      : 1.0;
+                      : 0.0;
     }
 };
 
@@ -441,13 +474,16 @@ constexpr int bright_level = 16;
 struct ScaledAgreement {
     long long compared = 0;
     long long agreeing = 0;
+    // The drawn pixel under each centre is held exactly; a footprint's
+    // range less surely.
+    double required = required_scaled_share;
     Edge edges[4] = {{"top row"}, {"bottom row"}, {"first column"}, {"last covered column"}};
 
     double share() const {
         return compared ? static_cast<double>(agreeing) / static_cast<double>(compared) : 0.0;
     }
     bool passes() const {
-        return share() >= required_scaled_share &&
+        return share() >= required &&
                std::all_of(std::begin(edges), std::end(edges), [](const Edge& edge) {
                    return edge.black_share() <= most_black_share_on_edge;
                });
@@ -466,6 +502,7 @@ ScaledAgreement scaled_agreement(const RgbPicture& shot, const ProgramEntry& pro
     };
 
     ScaledAgreement result;
+    if (scaling.nearest) result.required = required_share;
     const int last_column = scaling.covered_width - 1, last_row = scaling.covered_height - 1;
     for (int t = 0; t < scaling.covered_height; ++t)
         for (int x = 0; x < scaling.covered_width; ++x) {
@@ -496,8 +533,7 @@ ScaledAgreement scaled_agreement(const RgbPicture& shot, const ProgramEntry& pro
 }
 
 int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double seconds,
-                 int from_width, int from_height) {
-    const Scaling scaling = scaling_onto(shot, from_width, from_height);
+                 const Scaling& scaling) {
     // As above, the comparison at the time the search settles on is kept.
     ScaledAgreement result;
     float compared_a = -1.0f;
@@ -519,11 +555,12 @@ int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double sec
             ++left_over;
             left_over_black += shown[0] == 0 && shown[1] == 0 && shown[2] == 0;
         }
-    std::printf("%s %dx%d drawn at %dx%d and scaled by %.4f onto %dx%d of it: best effect time "
-                "%.4f within %.1f s; %.3f%% of the covered pixels within %d/255 of the model's "
-                "range over their footprint; %lld pixels left over, %lld of them black\n",
-                program.name, shot.width, shot.height, from_width, from_height, scaling.factor,
-                scaling.covered_width, scaling.covered_height, best_a, seconds,
+    std::printf("%s %dx%d drawn at %dx%d from (%.2f, %.2f) and scaled by %.4f onto %dx%d of it: "
+                "best effect time %.4f within %.1f s; %.3f%% of the covered pixels within %d/255 "
+                "of the model's range over their footprint; %lld pixels left over, %lld of them "
+                "black\n",
+                program.name, shot.width, shot.height, scaling.from_width, scaling.from_height,
+                scaling.from_x, scaling.from_y, scaling.factor, scaling.covered_width, scaling.covered_height, best_a, seconds,
                 result.share() * 100.0, screenshot_tolerance, left_over, left_over_black);
     for (const Edge& edge : result.edges)
         std::printf("  %s: %.2f%% of %lld pixels agree; black at %lld of the %lld where the model "
@@ -559,7 +596,8 @@ int usage() {
                  "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS "
                  "[--corner-text WxH]\n"
                  "       screenshot_check PROGRAM SHOT.png --effect-time A\n"
-                 "       screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH\n");
+                 "       screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH\n"
+                 "       screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR\n");
     return 2;
 }
 
@@ -569,12 +607,18 @@ int main(int argc, char** argv) {
     Box corner_text, scaled_from;
     const bool known_time = argc == 5 && std::string(argv[3]) == "--effect-time";
     const bool scaled = argc == 6 && std::string(argv[4]) == "--scaled-from";
+    const bool part = argc == 7 && std::string(argv[4]) == "--part-of";
+    double part_x = 0, part_y = 0, part_factor = 0;
     if (known_time) {
         // checked below, with the program
-    } else if (scaled) {
+    } else if (scaled || part) {
         char end = 0;
         if (std::sscanf(argv[5], "%dx%d%c", &scaled_from.width, &scaled_from.height, &end) != 2 ||
             scaled_from.width <= 0 || scaled_from.height <= 0)
+            return usage();
+        if (part && (std::sscanf(argv[6], "%lf,%lf,%lf%c", &part_x, &part_y, &part_factor,
+                                 &end) != 3 ||
+                     part_factor <= 0 || part_x < 0 || part_y < 0))
             return usage();
     } else if (argc == 6 && std::string(argv[4]) == "--corner-text") {
         char end = 0;
@@ -602,7 +646,11 @@ int main(int argc, char** argv) {
     }
     if (known_time) return check_at_effect_time(shot, *program, std::strtof(argv[4], nullptr));
     if (scaled)
-        return check_scaled(shot, *program, std::atof(argv[3]), scaled_from.width,
-                            scaled_from.height);
+        return check_scaled(shot, *program, std::atof(argv[3]),
+                            scaling_onto(shot, scaled_from.width, scaled_from.height));
+    if (part)
+        return check_scaled(shot, *program, std::atof(argv[3]),
+                            part_of(shot, scaled_from.width, scaled_from.height, part_x, part_y,
+                                    part_factor));
     return check_program(shot, *program, std::atof(argv[3]), corner_text);
 }

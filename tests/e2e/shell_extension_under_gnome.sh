@@ -15,14 +15,18 @@
 # Both layouts: the wallpaper on each monitor at its own size for each of
 # the five effects, switched in the settings while it runs (which also
 # compiles each translated text in the Shell); on battery the normal
-# background; the wallpaper setting off and the extension off give the
-# normal background back; ten enable and disable cycles leave the stage's
-# actors as they were and the log clean. Two monitors also: a fullscreen
+# background; the overview's largest workspace preview shows the effect
+# drawn smaller; the wallpaper setting off and the extension off give the
+# normal background back; ten enable and disable cycles, and one with the
+# overview open, leave the stage's actors as they were and the log clean. Two monitors also: a fullscreen
 # window stops the wallpaper on its monitor only; a monitor that goes,
 # comes back elsewhere and returns is followed; the saver after 5 s idle
 # covers both monitors above a window and the top bar with the cursor
-# hidden, a 3-pixel jitter leaves it, a 20-pixel movement ends it, a key
-# ends it without reaching the window, and a lock shows in its place.
+# hidden, a 3-pixel jitter leaves it, a monitor going and coming back while
+# it shows is followed, a 20-pixel movement ends it, a key
+# ends it without reaching the window, and a lock shows in its place. One
+# monitor also: the preferences window, each control against its setting,
+# and opened through gnome-extensions prefs.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/gnome_shell_session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/running_time.sh"
@@ -97,6 +101,33 @@ monitor_shows() {
   cat "$shell_work/out/check.out"
   return 1
 }
+# preview_shows STARTED PROGRAM: the largest workspace preview of the
+# overview on the first monitor shows PROGRAM's picture of that monitor drawn
+# smaller, each pixel the picture's own pixel under its centre; screenshots
+# of the monitor (the picture is placed for a monitor's framebuffer) cut to
+# the preview, for up to 30 s.
+preview_shows() {
+  local shot=$shell_work/out/preview.png x y w h from_x from_y scale size began shots=0
+  began=$(date +%s.%N)
+  while running_less_than "$began" 30 || [ "$shots" -lt 3 ]; do
+    shots=$((shots + 1))
+    read -r x y w h from_x from_y scale size <<<"$(shell_eval 'global.plasmaTest.workspacePreview()' |
+      tr -d '"')"
+    if [ "$x" != none ] && shot_of 0 "$shell_work/out/overview.png" &&
+       convert "$shell_work/out/overview.png" -crop "${w}x$h+$x+$y" +repage "$shot" &&
+       "$check" "$2" "$shot" "$(running_seconds "$1")" --part-of "$size" "$from_x,$from_y,$scale" \
+         >"$shell_work/out/check.out"; then
+      return 0
+    fi
+    sleep 0.3
+  done
+  cat "$shell_work/out/check.out"
+  return 1
+}
+overview_open() {
+  shell_eval "Main.overview.$1()" >/dev/null &&
+    becomes 'Main.overview.visible && !Main.overview.animationInProgress' "$2" 30
+}
 every_monitor_shows() {
   local index
   for index in "${!geometry[@]}"; do
@@ -149,6 +180,11 @@ for program in "${programs[@]}"; do
 done
 expect "no trouble in the log from the five texts" test -z "$(log_trouble_since "$log_mark")"
 
+expect "the overview opens" overview_open show true
+expect "the overview's workspace preview shows ${programs[-1]} drawn smaller" \
+  preview_shows "$started" "${programs[-1]}"
+expect "the overview closes" overview_open hide false
+
 set_on_battery true
 expect "on battery: the normal background" normal_background
 set_on_battery false
@@ -197,6 +233,16 @@ for cycle in $(seq 1 10); do
 done
 expect "ten enable and disable cycles: the stage's actors as before" \
   test "$(shell_eval 'global.plasmaTest.stageActors()')" = "$actors_before"
+# Turned on and off with the overview open: its previews as they were.
+overview_open show true
+actors_before=$(shell_eval 'global.plasmaTest.stageActors()')
+shell_eval "Main.extensionManager.enableExtension('$uuid')" >/dev/null
+expect "turned on in the overview: pictures in its previews" \
+  test "$(shell_eval 'global.plasmaTest.stageActors()')" != "$actors_before"
+shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
+expect "turned off in the overview: its actors as before" \
+  test "$(shell_eval 'global.plasmaTest.stageActors()')" = "$actors_before"
+overview_open hide false
 trouble=$(log_trouble_since "$log_mark")
 expect "ten enable and disable cycles: nothing in the log" test -z "$trouble"
 [ -n "$trouble" ] && echo "$trouble" | head -20
@@ -230,6 +276,22 @@ if [ "$layout" = two ]; then
   shell_eval 'global.plasmaTest.movePointer(3, 0); global.plasmaTest.movePointer(-3, 0)' >/dev/null
   sleep 1
   expect "a 3-pixel jitter leaves the saver" evaluates_to "global.plasmaTest.saverShown()" true
+
+  # Monitors that change while the saver shows are covered again at their
+  # size, by the clock that has run since the saver started: the pictures
+  # agree with none of the times a clock started again at the change reaches.
+  saver_follows() {
+    local changed
+    changed=$(date +%s.%N)
+    apply_monitors "$1" &&
+      becomes "global.plasmaTest.monitors()" "\"$2\"" 20 && read_geometry &&
+      every_monitor_shows "$started" swirl &&
+      evaluates_to "global.plasmaTest.saverShown()" true &&
+      ! "$check" swirl "$shell_work/out/monitor0.png" "$(running_seconds "$changed")" >/dev/null
+  }
+  expect "the saver follows a monitor gone" saver_follows "[$first]" "0 0 1024 768"
+  expect "the saver follows a monitor come back" \
+    saver_follows "[$first, $(second_at 1024 0)]" "0 0 1024 768;1024 0 800 600"
   shell_eval 'global.plasmaTest.movePointer(20, 0)' >/dev/null
   expect "a 20-pixel movement ends the saver" becomes "global.plasmaTest.saverShown()" false 5
   expect "the cursor shows again" becomes \
@@ -253,6 +315,29 @@ if [ "$layout" = two ]; then
     fail "the effect shows over the lock"
   fi
   stop_window keys
+fi
+
+if [ "$layout" = one ]; then
+  # The preferences: the extension's prefs.js and schema as installed, in a
+  # window of this Shell, driven control by control (settings in memory, so
+  # that nothing reaches the Shell's); then opened as a user opens them.
+  here=$(dirname "${BASH_SOURCE[0]}")
+  extension_dir=$(shell_eval "Main.extensionManager.lookup('$uuid').path" | tr -d '"')
+  as_shell_user env WAYLAND_DISPLAY=wayland-0 GSETTINGS_BACKEND=memory \
+    gjs "$here/shell_prefs_check.js" "$extension_dir" "$here/prefs_harness" \
+    >"$shell_work/out/prefs.out" 2>&1
+  prefs_status=$?
+  cat "$shell_work/out/prefs.out"
+  expect "the preferences: every control sets its key and follows it" test "$prefs_status" -eq 0
+  expect "the preferences: no warning or error" \
+    test -z "$(grep -E 'CRITICAL|WARNING|JS ERROR' "$shell_work/out/prefs.out")"
+  log_mark=$(($(shell_log | wc -l) + 1))
+  title=$(shell_eval "Main.extensionManager.lookup('$uuid').metadata.name")
+  as_shell_user gnome-extensions prefs "$uuid"
+  expect "gnome-extensions prefs opens the preferences window" becomes \
+    "global.get_window_actors().some(actor => actor.meta_window.get_title() === $title)" true 60
+  expect "the preferences window opened: nothing in the Shell's log" \
+    test -z "$(log_trouble_since "$log_mark")"
 fi
 
 echo "$failures failure(s)"

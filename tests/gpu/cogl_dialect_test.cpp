@@ -4,11 +4,19 @@
 // no compiler message at all, and the same picture as the model on nearly
 // every pixel, with the window-coordinate uniforms set for rows that run
 // upward (as a window's) and for rows that run downward (as an offscreen
-// picture of the Shell's), where the text must turn the rows back.
+// picture of the Shell's), where the text must turn the rows back; and drawn
+// smaller, as in the overview's workspace previews, each pixel the picture's
+// own pixel under its centre.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "effects/model/effect_model.h"
+#include "host/effect_quad.h"
 #include "savers/gnome_shell/cogl_dialect.h"
 #include "tests/gpu/shared_context.h"
 #include "tests/support/model_comparison.h"
@@ -56,6 +64,7 @@ TEST(CoglDialect, EveryTextBuildsSilentlyAndAgreesWithTheModelEitherWayUp) {
                                          downward ? static_cast<float>(height) : 0.f);
             program.shader().glUniform1f(program.uniform_location(cogl_dialect::upward_uniform),
                                          downward ? -1.f : 1.f);
+            program.shader().glUniform1f(program.uniform_location(cogl_dialect::scale_uniform), 1.f);
             for (const float a : {0.f, 100.f}) {
                 const offscreen::Frame frame = renderer.render(a);
                 std::vector<uint8_t> storage;
@@ -66,6 +75,61 @@ TEST(CoglDialect, EveryTextBuildsSilentlyAndAgreesWithTheModelEitherWayUp) {
                 EXPECT_GE(comparison.exact_share(), required_exact_share)
                     << effect.name << " at a = " << a << (downward ? ", rows downward" : "");
             }
+        }
+    }
+}
+
+// Drawn smaller (a scale of 2.5 picture pixels a framebuffer pixel), b and c
+// the picture's: each framebuffer pixel shows the picture's pixel under its
+// centre, as the model draws that pixel, not a point between pixels. Rows
+// counted upward: with rows upward the picture's bottom is the
+// framebuffer's, with rows downward its top is.
+TEST(CoglDialect, DrawnSmallerEachPixelShowsThePicturesPixelUnderItsCentre) {
+    constexpr double scale = 2.5;
+    constexpr int width = 134, height = 106;
+    constexpr int picture_width = 335, picture_height = 265;  // times the scale
+    constexpr float a = 100.f;
+    const auto under_centre = [](double framebuffer_coordinate) {
+        return static_cast<int>(std::floor(framebuffer_coordinate * scale));
+    };
+    for (const ProgramEntry& effect : all_programs()) {
+        const offscreen::EffectProgram program(shared_context(), as_cogl_compiles(effect).c_str());
+        for (const bool downward : {false, true}) {
+            offscreen::EffectRenderer renderer(shared_context(), program, width, height);
+            glUseProgram(program.name());
+            const ShaderProgram& shader = program.shader();
+            shader.glUniform1f(program.uniform_location(cogl_dialect::left_uniform), 0.f);
+            shader.glUniform1f(program.uniform_location(cogl_dialect::base_uniform),
+                               downward ? static_cast<float>(height) : 0.f);
+            shader.glUniform1f(program.uniform_location(cogl_dialect::upward_uniform),
+                               downward ? -1.f : 1.f);
+            shader.glUniform1f(program.uniform_location(cogl_dialect::scale_uniform),
+                               static_cast<float>(scale));
+            // The renderer's frame sends the framebuffer's size; the same
+            // quad again with the picture's.
+            renderer.draw(a);
+            draw_effect_quad(shader, picture_width, picture_height);
+            std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            glUseProgram(0);
+            ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            long long equal = 0;
+            for (int r = 0; r < height; ++r)
+                for (int i = 0; i < width; ++i) {
+                    const int column = under_centre(i + 0.5);
+                    const int row = downward ? under_centre(height - (r + 0.5)) : under_centre(r + 0.5);
+                    uint8_t model[4];
+                    effect_model::to_rgba8(
+                        effect_model::evaluate(effect.model, column + 0.5f, row + 0.5f, a,
+                                               picture_width, picture_height)
+                            .written,
+                        model);
+                    const uint8_t* shown = &rgba[(static_cast<size_t>(r) * width + i) * 4];
+                    equal += std::equal(model, model + 3, shown);
+                }
+            EXPECT_GE(static_cast<double>(equal) / (width * height), required_exact_share)
+                << effect.name << (downward ? ", rows downward" : "");
         }
     }
 }

@@ -19,8 +19,8 @@ expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render
   sed 's#.*#./share/man/man6/plasma-&.6.gz#' "$1/programs.txt"
   sed 's#.*#./share/xscreensaver/config/plasma-&.xml#' "$1/programs.txt"
   sed 's#.*#./share/plasma/web/&.html#' "$1/programs.txt"; echo ./share/plasma/web/index.html
-  for file in extension.js effectSurface.js wallpaper.js saver.js powerState.js prefs.js effects.js \
-              metadata.json; do
+  for file in extension.js effectSurface.js wallpaper.js workspacePreviews.js saver.js powerState.js \
+              prefs.js effects.js metadata.json; do
     echo "./share/gnome-shell/extensions/$extension_uuid/$file"
   done
   echo ./share/glib-2.0/schemas/org.gnome.shell.extensions.plasma.gschema.xml

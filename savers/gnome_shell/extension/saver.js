@@ -4,7 +4,8 @@
 // The idle screen saver: after idle-seconds without input, by the Shell's
 // own idle monitor, the effect covers every monitor above the windows and
 // the top bar, with the cursor hidden, drawn at the monitors' own rate from
-// effect time 0. Any key, button, scroll, touch, or a pointer movement of
+// effect time 0; monitors that come, go or change while it shows are
+// covered again at their size, the clock going on. Any key, button, scroll, touch, or a pointer movement of
 // more than 10 pixels from where the pointer was when it started ends it,
 // and no input reaches a window meanwhile: the saver holds the Shell's grab
 // until the key or button that ended it is released. It creates no
@@ -50,6 +51,10 @@ var Saver = class {
             'changed::saver', () => this._arm(),
             'changed::idle-seconds', () => this._arm(),
             'changed::effect', () => this._setEffect(), this);
+        Main.layoutManager.connectObject('monitors-changed', () => {
+            if (this._cover)
+                this._coverMonitors();
+        }, this);
         Main.screenShield?.connectObject('active-changed', () => {
             if (Main.screenShield.active)
                 this._end();
@@ -76,13 +81,11 @@ var Saver = class {
     _start() {
         if (this._cover || Main.screenShield?.active)
             return;
-        const effect = findEffect(this._settings.get_string('effect'));
+        this._effect = findEffect(this._settings.get_string('effect'));
+        this._clock = new EffectClock();
         this._cover = new Clutter.Actor({name: 'plasma-saver', reactive: true});
-        this._surfaces = Main.layoutManager.monitors.map(monitor => {
-            const surface = new EffectSurface(monitor, effect);
-            this._cover.add_child(surface.actor);
-            return surface;
-        });
+        this._surfaces = [];
+        this._coverMonitors();
         // At the top of the Shell's interface; the lightboxes of the blank
         // fade move themselves above whatever is added there.
         Main.uiGroup.add_child(this._cover);
@@ -91,24 +94,31 @@ var Saver = class {
         [this._pointerX, this._pointerY] = global.get_pointer();
         this._cursorTracker.set_pointer_visible(false);
 
-        const clock = new EffectClock();
-        this._speed = effect.speed;
         this._timeline = new Clutter.Timeline({actor: this._cover, duration: 1000, repeat_count: -1});
         this._timeline.connect('new-frame', () => {
-            const effectTime = clock.advance(this._speed);
+            const effectTime = this._clock.advance(this._effect.speed);
             this._surfaces.forEach(surface => surface.show(effectTime));
         });
-        this._surfaces.forEach(surface => surface.show(0));
         this._timeline.start();
         this._onActiveChanged(true);
+    }
+
+    // A picture for each monitor as it is now, at the clock's time.
+    _coverMonitors() {
+        this._surfaces.forEach(surface => surface.destroy());
+        this._surfaces = Main.layoutManager.monitors.map(monitor => {
+            const surface = new EffectSurface(monitor, this._effect);
+            this._cover.add_child(surface.actor);
+            surface.show(this._clock.effectTime);
+            return surface;
+        });
     }
 
     _setEffect() {
         if (!this._cover)
             return;
-        const effect = findEffect(this._settings.get_string('effect'));
-        this._speed = effect.speed;
-        this._surfaces.forEach(surface => surface.setEffect(effect));
+        this._effect = findEffect(this._settings.get_string('effect'));
+        this._surfaces.forEach(surface => surface.setEffect(this._effect));
     }
 
     _onEvent(event) {
@@ -168,6 +178,7 @@ var Saver = class {
             this._idleMonitor.remove_watch(this._watch);
         this._watch = 0;
         this._settings.disconnectObject(this);
+        Main.layoutManager.disconnectObject(this);
         Main.screenShield?.disconnectObject(this);
     }
 };

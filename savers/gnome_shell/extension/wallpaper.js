@@ -9,13 +9,15 @@
 // effect chosen, as the effect's program would. A monitor with a fullscreen window, and
 // every monitor while the computer runs on battery, draws nothing: the
 // normal background shows there, and with nothing to draw no frame is asked.
-// Under the screen saver it is paused and draws nothing either.
+// Under the screen saver it is paused and draws nothing either. The
+// overview's workspace previews show the same moving pictures, scaled down.
 
 const {Clutter, GLib} = imports.gi;
 const Main = imports.ui.main;
 
 const Me = imports.misc.extensionUtils.getCurrentExtension();
 const {EffectClock, EffectSurface, findEffect} = Me.imports.effectSurface;
+const {WorkspacePreviews} = Me.imports.workspacePreviews;
 
 var Wallpaper = class {
     constructor(settings, power) {
@@ -41,6 +43,12 @@ var Wallpaper = class {
         settings.connectObject(
             'changed::effect', () => this._setEffect(),
             'changed::frame-cap', () => this._restartTimer(), this);
+        // New previews show the clock's time at once, not time 0 until the
+        // next frame.
+        this._previews = new WorkspacePreviews(this._effect, () => {
+            this._sync();
+            this._frame();
+        });
         this._followMonitors();
     }
 
@@ -59,6 +67,7 @@ var Wallpaper = class {
         this._effect = findEffect(this._settings.get_string('effect'));
         this._clock = new EffectClock();
         this._surfaces.forEach(surface => surface.setEffect(this._effect));
+        this._previews.setEffect(this._effect);
         this._frame();
     }
 
@@ -75,7 +84,8 @@ var Wallpaper = class {
             surface.actor.visible = !drawNothing &&
                 !global.display.get_monitor_in_fullscreen(surface.monitor.index);
         }
-        const drawing = this._surfaces.some(surface => surface.actor.visible);
+        this._previews.setShown(!drawNothing);
+        const drawing = this._shownSurfaces().length > 0;
         if (drawing && !this._timer)
             this._startTimer();
         else if (!drawing)
@@ -104,10 +114,12 @@ var Wallpaper = class {
 
     _frame() {
         const effectTime = this._clock.advance(this._effect.speed);
-        for (const surface of this._surfaces) {
-            if (surface.actor.visible)
-                surface.show(effectTime);
-        }
+        this._shownSurfaces().forEach(surface => surface.show(effectTime));
+    }
+
+    // The pictures that draw: the monitors' and the previews'.
+    _shownSurfaces() {
+        return this._surfaces.concat(this._previews.surfaces).filter(surface => surface.actor.visible);
     }
 
     destroy() {
@@ -117,6 +129,7 @@ var Wallpaper = class {
         global.display.disconnectObject(this);
         this._power.disconnectChanged(this);
         this._settings.disconnectObject(this);
+        this._previews.destroy();
         this._group.destroy();
         this._surfaces = [];
     }

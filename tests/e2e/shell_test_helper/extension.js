@@ -79,6 +79,36 @@ function paintedFrames() {
     return framesPainted;
 }
 
+// The largest workspace preview the overview shows: the screenshot's
+// rectangle, whole pixels inside what its background shows, and where that
+// rectangle's corner lies in its monitor's picture drawn scaled into the
+// preview's background group, with the scale (the group's drawn size over
+// the monitor's); the monitor's size. Taken from the Shell's own layout,
+// not from the pictures: "X Y W H monitor-X monitor-Y scale WxH", or "none".
+function workspacePreview() {
+    const {WorkspaceBackground} = imports.ui.workspace;
+    const found = [];
+    const walk = actor => {
+        if (actor instanceof WorkspaceBackground && actor.mapped)
+            found.push(actor);
+        actor.get_children().forEach(walk);
+    };
+    walk(Main.layoutManager.overviewGroup);
+    const box = actor => [...actor.get_transformed_position(), ...actor.get_transformed_size()];
+    const preview = found.sort((one, other) => box(other)[2] - box(one)[2])[0];
+    if (!preview)
+        return 'none';
+    const monitor = Main.layoutManager.monitors[preview.monitor_index];
+    const [clipX, clipY, clipWidth, clipHeight] = box(preview._bin);
+    const [groupX, groupY, groupWidth] = box(preview._backgroundGroup);
+    const scale = groupWidth / monitor.width;
+    const [x, y] = [Math.ceil(clipX), Math.ceil(clipY)];
+    const width = Math.floor(clipX + clipWidth) - x;
+    const height = Math.floor(clipY + clipHeight) - y;
+    return [x, y, width, height, (x - groupX) / scale, (y - groupY) / scale, scale,
+        `${monitor.width}x${monitor.height}`].join(' ');
+}
+
 function monitors() {
     return Main.layoutManager.monitors.map(m => `${m.x} ${m.y} ${m.width} ${m.height}`).join(';');
 }
@@ -94,7 +124,7 @@ class Helper {
         pointer = seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         global.plasmaTest = {
             settings, tapKey, movePointer, placePointer, stageActors, monitors, wallpaperShown,
-            saverShown, paintedFrames,
+            saverShown, paintedFrames, workspacePreview,
         };
         global.plasmaTestReady = true;
     }
