@@ -119,7 +119,8 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         }
         // Back on power: the clock takes up the time it was paused, so the
         // picture is the one the effect shows now.
-        if (clock_behind && !paused && shader) send_next_effect_time(*shader, clock, record.speed_factor);
+        if (clock_behind && !paused && shader)
+            send_next_effect_time(*shader, clock, record.speed_factor);
         clock_behind = false;
         // Every surface of a round shows the same moment: the time sent
         // before the round, advanced once after it.

@@ -560,7 +560,8 @@ int check_scaled(const RgbPicture& shot, const ProgramEntry& program, double sec
                 "of the model's range over their footprint; %lld pixels left over, %lld of them "
                 "black\n",
                 program.name, shot.width, shot.height, scaling.from_width, scaling.from_height,
-                scaling.from_x, scaling.from_y, scaling.factor, scaling.covered_width, scaling.covered_height, best_a, seconds,
+                scaling.from_x, scaling.from_y, scaling.factor, scaling.covered_width,
+                scaling.covered_height, best_a, seconds,
                 result.share() * 100.0, screenshot_tolerance, left_over, left_over_black);
     for (const Edge& edge : result.edges)
         std::printf("  %s: %.2f%% of %lld pixels agree; black at %lld of the %lld where the model "

@@ -1,5 +1,5 @@
 'use strict';
-/* exported EffectClock, EffectSurface, findEffect, collectDroppedPictures */
+/* exported EffectClock, EffectSurface, findEffect, collectDroppedPictures, pictureOnEachMonitor */
 
 // One monitor's picture of an effect: an opaque actor the size of the
 // monitor whose pixels are drawn by the effect's text through a
@@ -7,6 +7,7 @@
 
 const {Clutter, Cogl, GLib, GObject, cairo} = imports.gi;
 const System = imports.system;
+const Main = imports.ui.main;
 
 const Me = imports.misc.extensionUtils.getCurrentExtension();
 const {effects, windowCoordinateUniforms} = Me.imports.effects;
@@ -223,3 +224,15 @@ var EffectSurface = class {
         collectSoon();
     }
 };
+
+// A picture of the effect on each monitor as the layout has them now, each
+// added to parent, the ones before destroyed: for the wallpaper and the
+// saver, which cover every monitor again whenever they change.
+function pictureOnEachMonitor(parent, effect, before) {
+    before.forEach(surface => surface.destroy());
+    return Main.layoutManager.monitors.map(monitor => {
+        const surface = new EffectSurface(monitor, effect);
+        parent.add_child(surface.actor);
+        return surface;
+    });
+}

@@ -5,19 +5,19 @@
 // own idle monitor, the effect covers every monitor above the windows and
 // the top bar, with the cursor hidden, drawn at the monitors' own rate from
 // effect time 0; monitors that come, go or change while it shows are
-// covered again at their size, the clock going on. Any key, button, scroll, touch, or a pointer movement of
-// more than 10 pixels from where the pointer was when it started ends it,
-// and no input reaches a window meanwhile: the saver holds the Shell's grab
-// until the key or button that ended it is released. It creates no
-// inhibitor and never resets the idle time, so GNOME's own blank fade and
-// lock come at their time: the fade's shade stays above the saver, and the
-// lock screen ends it.
+// covered again at their size, the clock going on. Any key, button,
+// scroll, touch, or a pointer movement of more than 10 pixels from where
+// the pointer was when it started ends it, and no input reaches a window
+// meanwhile: the saver holds the Shell's grab until the key or button that
+// ended it is released. It creates no inhibitor and never resets the idle
+// time, so GNOME's own blank fade and lock come at their time: the fade's
+// shade stays above the saver, and the lock screen ends it.
 
 const {Clutter, GLib, Meta} = imports.gi;
 const Main = imports.ui.main;
 
 const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {EffectClock, EffectSurface, findEffect} = Me.imports.effectSurface;
+const {EffectClock, findEffect, pictureOnEachMonitor} = Me.imports.effectSurface;
 
 // Farther than this from its starting place, in logical pixels, a pointer
 // ends the saver; nearer, it is a table's or a mouse's jitter.
@@ -105,13 +105,8 @@ var Saver = class {
 
     // A picture for each monitor as it is now, at the clock's time.
     _coverMonitors() {
-        this._surfaces.forEach(surface => surface.destroy());
-        this._surfaces = Main.layoutManager.monitors.map(monitor => {
-            const surface = new EffectSurface(monitor, this._effect);
-            this._cover.add_child(surface.actor);
-            surface.show(this._clock.effectTime);
-            return surface;
-        });
+        this._surfaces = pictureOnEachMonitor(this._cover, this._effect, this._surfaces);
+        this._surfaces.forEach(surface => surface.show(this._clock.effectTime));
     }
 
     _setEffect() {

@@ -16,7 +16,7 @@ const {Clutter, GLib} = imports.gi;
 const Main = imports.ui.main;
 
 const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {EffectClock, EffectSurface, findEffect} = Me.imports.effectSurface;
+const {EffectClock, findEffect, pictureOnEachMonitor} = Me.imports.effectSurface;
 const {WorkspacePreviews} = Me.imports.workspacePreviews;
 
 var Wallpaper = class {
@@ -53,12 +53,7 @@ var Wallpaper = class {
     }
 
     _followMonitors() {
-        this._surfaces.forEach(surface => surface.destroy());
-        this._surfaces = Main.layoutManager.monitors.map(monitor => {
-            const surface = new EffectSurface(monitor, this._effect);
-            this._group.add_child(surface.actor);
-            return surface;
-        });
+        this._surfaces = pictureOnEachMonitor(this._group, this._effect, this._surfaces);
         this._sync();
     }
 
@@ -119,7 +114,8 @@ var Wallpaper = class {
 
     // The pictures that draw: the monitors' and the previews'.
     _shownSurfaces() {
-        return this._surfaces.concat(this._previews.surfaces).filter(surface => surface.actor.visible);
+        return this._surfaces.concat(this._previews.surfaces)
+            .filter(surface => surface.actor.visible);
     }
 
     destroy() {

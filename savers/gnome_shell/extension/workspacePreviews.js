@@ -27,7 +27,8 @@ var WorkspacePreviews = class {
         this._surfaces = new Map();
         this._later = 0;
         Main.overview.connectObject('showing', () => this._findAndTell(), this);
-        global.workspace_manager.connectObject('notify::n-workspaces', () => this._findLater(), this);
+        global.workspace_manager.connectObject(
+            'notify::n-workspaces', () => this._findLater(), this);
         Main.layoutManager.connectObject('monitors-changed', () => this._findLater(), this);
         this._findPreviews();
     }
