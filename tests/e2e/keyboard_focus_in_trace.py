@@ -5,34 +5,82 @@
                                              layer surface last entered the
                                              keyboard focus and has not left it
                                              since; nothing when none has it
-  keyboard_focus_in_trace.py TRACE --regained
-                                             the milliseconds from the first
-                                             layer surface closed by the
-                                             compositor to the next keyboard
-                                             focus on a surface; nothing when it
-                                             did not come back
   keyboard_focus_in_trace.py TRACE --covered as the first, but only once every
                                              layer surface made and not closed
                                              has had a picture attached (every
                                              output covered); nothing before
+  keyboard_focus_in_trace.py TRACE --regained [OTHER_TRACE]
+                                             the milliseconds from the unplug to
+                                             the next keyboard focus on a
+                                             surface; nothing when it did not
+                                             come back
+  keyboard_focus_in_trace.py TRACE --asked [OTHER_TRACE]
+                                             the milliseconds from the unplug to
+                                             the saver's first request for the
+                                             keyboard after it; nothing when it
+                                             made none
+  keyboard_focus_in_trace.py TRACE --key OTHER_TRACE
+                                             the milliseconds from the unplug to
+                                             the first key sent by a virtual
+                                             keyboard in OTHER_TRACE
 
-The outputs of a test desktop have modes of their own to be told apart.
+The unplug is the first layer surface closed by the compositor or global
+removed in TRACE, or the first global removed in OTHER_TRACE (another
+client's, which may hear of it sooner than a saver busy drawing), whichever
+came first. The outputs of a test desktop have modes of their own to be told
+apart.
 """
 import re
 import sys
 
+# The trace's clock is the wall clock's microseconds in 32 bits, printed as
+# milliseconds: it wraps every 71 minutes.
+CLOCK_WRAP_MS = 4294967.296
+
+
+def stamp(line):
+    at = re.match(r"\[\s*(\d+\.\d+)\]", line)
+    return float(at.group(1)) if at else None
+
+
+def first_removal(path):
+    with open(path, errors="replace") as trace:
+        for line in trace:
+            if re.search(r"wl_registry@\d+\.global_remove\(", line) and stamp(line) is not None:
+                return stamp(line)
+    return None
+
+
+def first_key(path):
+    with open(path, errors="replace") as trace:
+        for line in trace:
+            if re.search(r"-> zwp_virtual_keyboard_v1@\d+\.key\(", line) and stamp(line) is not None:
+                return stamp(line)
+    return None
+
+
+def since(moment, start):
+    return (moment - start) % CLOCK_WRAP_MS
+
+
+def earlier(one, other):
+    # Two moments a few seconds apart at most: the one the other follows.
+    if one is None or other is None:
+        return other if one is None else one
+    return other if since(one, other) < CLOCK_WRAP_MS / 2 else one
+
+
 output_of_surface, mode_of_output, focus = {}, {}, None
 surface_of_layer, closed_surfaces, drawn_surfaces = {}, set(), set()
-closed_at, regained_after = None, None
+closed_at, entered_at, asked_at = None, [], []
 with open(sys.argv[1], errors="replace") as trace:
     for line in trace:
-        at = re.match(r"\[\s*(\d+\.\d+)\]", line)
-        made = re.search(r"get_layer_surface\(new id zwlr_layer_surface_v1@\d+, "
+        at = stamp(line)
+        made = re.search(r"get_layer_surface\(new id zwlr_layer_surface_v1@(\d+), "
                          r"wl_surface@(\d+), wl_output@(\d+)", line)
         if made:
-            output_of_surface[made.group(1)] = made.group(2)
-            layer = re.search(r"new id zwlr_layer_surface_v1@(\d+)", line).group(1)
-            surface_of_layer[layer] = made.group(1)
+            surface_of_layer[made.group(1)] = made.group(2)
+            output_of_surface[made.group(2)] = made.group(3)
         closed = re.search(r"zwlr_layer_surface_v1@(\d+)\.closed\(", line)
         if closed and closed.group(1) in surface_of_layer:
             closed_surfaces.add(surface_of_layer[closed.group(1)])
@@ -43,20 +91,29 @@ with open(sys.argv[1], errors="replace") as trace:
         if mode:
             mode_of_output[mode.group(1)] = mode.group(2) + "x" + mode.group(3)
         gone = re.search(r"zwlr_layer_surface_v1@\d+\.closed\(|wl_registry@\d+\.global_remove\(", line)
-        if gone and at and closed_at is None:
-            closed_at = float(at.group(1))
+        if gone and at is not None and closed_at is None:
+            closed_at = at
         entered = re.search(r"wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+)", line)
         if entered:
             focus = entered.group(1)
-            if closed_at is not None and regained_after is None and at:
-                # The trace's clock is the wall clock's microseconds in 32
-                # bits, which wraps every 71 minutes.
-                regained_after = (float(at.group(1)) - closed_at) % 4294967.296
+            if closed_at is not None and at is not None:
+                entered_at.append(at)
         if re.search(r"wl_keyboard@\d+\.leave\(", line):
             focus = None
-if sys.argv[2:] == ["--regained"]:
-    print("" if regained_after is None else "%.0f" % regained_after)
-elif sys.argv[2:] == ["--covered"] and not set(output_of_surface) - closed_surfaces <= drawn_surfaces:
+        if closed_at is not None and at is not None and "set_keyboard_interactivity(" in line:
+            asked_at.append(at)
+
+option = sys.argv[2:3]
+if option in (["--regained"], ["--asked"]):
+    unplug = closed_at
+    if len(sys.argv) > 3:
+        unplug = earlier(unplug, first_removal(sys.argv[3]))
+    moments = entered_at if option == ["--regained"] else asked_at
+    print("" if unplug is None or not moments else "%.0f" % since(moments[0], unplug))
+elif option == ["--key"]:
+    unplug, key = earlier(closed_at, first_removal(sys.argv[3])), first_key(sys.argv[3])
+    print("" if unplug is None or key is None else "%.0f" % since(key, unplug))
+elif option == ["--covered"] and not set(output_of_surface) - closed_surfaces <= drawn_surfaces:
     print("")
 else:
     print(mode_of_output.get(output_of_surface.get(focus), ""))

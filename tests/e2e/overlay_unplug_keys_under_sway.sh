@@ -6,13 +6,19 @@
 # made beforehand waits, the output whose surface has the keyboard is
 # unplugged, and the keyboard presses "a" DELAY_MS after it hears the output
 # go. The overlay must end with code 0 within 5 s; then a key typed into the
-# window must come to it, and no "a" before it. A run that fails is told and
-# the next one made; the test fails at the end if any did. Each run unplugs another
-# output and adds one in its place, RUNS runs in one session (each output
-# of a size of its own, so that the protocol's trace tells them apart).
-# Prints, for each run, the milliseconds from the overlay's surface closed to
-# the keyboard back on one of its surfaces (from the trace), and their median
-# and largest.
+# window must come to it, and no "a" before it. Each run unplugs another
+# output and adds one in its place, RUNS runs in one session (each output of
+# a size of its own, so that the protocol's trace tells them apart). A run
+# that fails is told and the next one made; the test fails at the end if any
+# did. A run whose key came later than 250 ms after the unplug (a loaded
+# machine woke the keyboard late) proves nothing and is made again, up to
+# RUNS times.
+#
+# The unplug is the moment the first of the overlay and the keyboard heard of
+# it (protocol traces, WAYLAND_DEBUG=1). Prints, for each run, the
+# milliseconds from it to the overlay's request for the keyboard and to the
+# keyboard back on one of its surfaces, and their medians and largest. With
+# OVERLAY_KEEP_TRACES=FOLDER set, the traces and logs are copied there.
 #
 # usage: overlay_unplug_keys_under_sway.sh CLOSE_REQUEST KEY_AFTER_UNPLUG HACK [RUNS [DELAY_MS]]
 set -u
@@ -34,15 +40,15 @@ finish() {
 trap finish EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# X11-1 to X11-3 at the start, one more for each run.
-sizes=(640x480 480x360 560x420 600x450 520x390 680x510 440x330 720x540 400x300 760x570
-       360x270 800x600 320x240 840x630 280x210 880x660 240x180 920x690 200x150)
-[ "$runs" -ge 1 ] && [ "$runs" -le $((${#sizes[@]} - 3)) ] || fail "RUNS is 1 to $((${#sizes[@]} - 3))"
+# X11-1 to X11-3 at the start, one more for each run: 640x480, then from
+# 248x186 up by 24 pixels in width, none of them alike.
+[ "$runs" -ge 1 ] && [ "$runs" -le 20 ] || fail "RUNS is 1 to 20"
+size_of() { local width=$((200 + 24 * $1)); echo "${width}x$((width * 3 / 4))"; }
 sway_backend=x11 sway_outputs=3 sway_output_config=""
-for index in $(seq 2 $((runs + 3))); do
-  sway_output_config+="output X11-$index resolution ${sizes[$((index - 1))]} position $((index * 1000)),0"$'\n'
+for index in $(seq 2 $((runs * 2 + 3))); do
+  sway_output_config+="output X11-$index resolution $(size_of "$index") position $((index * 1200)),0"$'\n'
 done
-start_sway "${sizes[0]}" 1 || exit 1
+start_sway 640x480 1 || exit 1
 copy=$(readable_copy "$hack")
 keyboard=$(readable_copy "$key_after_unplug")
 
@@ -61,9 +67,10 @@ for output in json.load(sys.stdin):
     print(output["name"], "%dx%d" % (mode["width"], mode["height"]))'
 }
 
-gaps=() failed_runs=()
-for run in $(seq 1 "$runs"); do
-  trace="$sway_work/out/trace-$run"
+gaps=() asks=() failed_runs=() run=0 made=0
+while [ "$run" -lt "$runs" ]; do
+  made=$((made + 1)) run=$((run + 1))
+  trace="$sway_work/out/trace-$made"
   rm -f "$sway_work/out/saver.pid"
   as_desktop_user sh -c 'echo $$ >"$0"; trace=$1; shift; WAYLAND_DEBUG=1 exec "$@" 2>"$trace"' \
     "$sway_work/out/saver.pid" "$trace" "$copy" --overlay & waiter_pid=$!
@@ -79,28 +86,37 @@ for run in $(seq 1 "$runs"); do
   name=$(outputs_now | awk -v mode="$focused" '$2 == mode { print $1 }')
   [ -n "$name" ] || fail "run $run: no output of $focused"
 
-  as_desktop_user "$keyboard" "$delay_ms" >"$sway_work/out/keyboard.out" \
-    2>"$sway_work/out/keyboard.err" & keyboard_pid=$!
+  # Its trace tells when it heard of the unplug.
+  keyboard_trace="$sway_work/out/keyboard-trace-$made"
+  as_desktop_user env WAYLAND_DEBUG=1 "$keyboard" "$delay_ms" >"$sway_work/out/keyboard-$made.out" \
+    2>"$keyboard_trace" & keyboard_pid=$!
   for attempt in $(seq 1 100); do
-    grep -qx ready "$sway_work/out/keyboard.out" && break
-    kill -0 "$keyboard_pid" 2>/dev/null || { cat "$sway_work/out/keyboard.err"; fail "no virtual keyboard"; }
+    grep -qxs ready "$sway_work/out/keyboard-$made.out" && break
+    kill -0 "$keyboard_pid" 2>/dev/null || { grep -v '^\[' "$keyboard_trace"; fail "no virtual keyboard"; }
     sleep 0.1
   done
-  grep -qx ready "$sway_work/out/keyboard.out" || fail "the virtual keyboard was not ready in 10 s"
+  grep -qxs ready "$sway_work/out/keyboard-$made.out" || fail "the virtual keyboard was not ready in 10 s"
   a_before=$(presses $key_a) b_before=$(presses $key_b)
 
   unplug_output "$close_request" "$name" || fail "run $run: $name is still there after its window was closed"
-  wait "$keyboard_pid" || { cat "$sway_work/out/keyboard.err"; fail "run $run: no key sent"; }
+  wait "$keyboard_pid" || { grep -v '^\[' "$keyboard_trace"; fail "run $run: no key sent"; }
   keyboard_pid=""
-  key_ms=$(awk '/^key/ { print $2 }' "$sway_work/out/keyboard.out")
-  [ "$key_ms" -le "$latest_key_ms" ] ||
-    fail "run $run: the key came $key_ms ms after the unplug, later than $latest_key_ms ms"
+  # From the unplug as the first of the two heard of it: a loaded machine
+  # may wake the keyboard late.
+  key_ms=$(python3 "$here/keyboard_focus_in_trace.py" "$trace" --key "$keyboard_trace")
+  [ -n "$key_ms" ] || fail "run $run: no key in the keyboard's trace"
+  late=no
+  if [ "$key_ms" -gt "$latest_key_ms" ]; then
+    late=yes
+    [ "$made" -lt $((runs * 2)) ] || fail "run $run: the key came $key_ms ms after the unplug: too late again"
+  fi
 
   ended=yes
+  # The key ends the overlay, or passed it.
   wait_for_end "$saver_pid" 5 || { ended=no; kill -TERM "$saver_pid"; wait_for_end "$saver_pid" 5; }
   wait "$waiter_pid"; code=$?; saver_pid=""
-  gap=$(python3 "$here/keyboard_focus_in_trace.py" "$trace" --regained)
-  [ -n "$gap" ] && gaps+=("$gap")
+  gap=$(python3 "$here/keyboard_focus_in_trace.py" "$trace" --regained "$keyboard_trace")
+  asked=$(python3 "$here/keyboard_focus_in_trace.py" "$trace" --asked "$keyboard_trace")
   # The window has the keyboard again: a key typed now comes to it, after
   # any that passed the overlay.
   as_desktop_user wtype -s 300 -k b || fail "run $run: wtype failed"
@@ -110,10 +126,17 @@ for run in $(seq 1 "$runs"); do
   done
   [ "$(presses $key_b)" -gt "$b_before" ] || fail "run $run: the window did not get its key after the overlay"
   passed=$(($(presses $key_a) - a_before))
-  echo "run $run: $name ($focused) unplugged, key $key_ms ms later: overlay ended on it: $ended," \
-       "exit code $code, $passed key(s) in the window; keyboard back ${gap:-never} ms after the unplug"
-  if [ "$ended" = no ] || [ "$passed" -ne 0 ] || [ "$code" -ne 0 ]; then
-    failed_runs+=("$run")
+  if [ "$late" = yes ]; then
+    echo "run $run: the key came $key_ms ms after the unplug, later than $latest_key_ms ms: made again"
+    run=$((run - 1))
+  fi
+  [ "$late" = no ] && echo "run $run: $name ($focused) unplugged, key $key_ms ms later: overlay ended on it: $ended," \
+       "exit code $code, $passed key(s) in the window; the overlay asked for the keyboard" \
+       "${asked:-never} ms and had it back ${gap:-never} ms after the unplug"
+  if [ "$late" = no ]; then
+    [ -n "$gap" ] && gaps+=("$gap")
+    [ -n "$asked" ] && asks+=("$asked")
+    [ "$ended" = no ] || [ "$passed" -ne 0 ] || [ "$code" -ne 0 ] && failed_runs+=("$run")
   fi
 
   # Another output in place of the one unplugged.
@@ -123,10 +146,21 @@ for run in $(seq 1 "$runs"); do
     sleep 0.1
   done
   [ "$(outputs_now | wc -l)" -eq 3 ] || fail "run $run: no third output again"
+  # The desktop focuses the new output's empty workspace: the window has
+  # the keyboard again, as it has at the start.
+  focus_native_window || fail "run $run: the window cannot be focused"
 done
-printf '%s\n' "${gaps[@]}" | sort -n | awk '
-  { gap[NR] = $1 }
-  END { if (NR) printf "keyboard back after the unplug: median %s ms, largest %s ms, %d runs\n",
-                       (NR % 2 ? gap[(NR + 1) / 2] : (gap[NR / 2] + gap[NR / 2 + 1]) / 2), gap[NR], NR }'
+# median_and_largest WHAT VALUE...
+median_and_largest() {
+  local what=$1
+  shift
+  printf '%s\n' "$@" | sort -n | awk -v what="$what" '
+    { value[NR] = $1 }
+    END { if (NR) printf "%s: median %s ms, largest %s ms, %d runs\n", what,
+                         (NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2),
+                         value[NR], NR }'
+}
+median_and_largest "asked for the keyboard after the unplug" "${asks[@]}"
+median_and_largest "keyboard back after the unplug" "${gaps[@]}"
 [ ${#failed_runs[@]} -eq 0 ] || fail "runs ${failed_runs[*]} of $runs: the key passed the overlay or did not end it"
 echo "PASS: $runs runs, a key $delay_ms ms after the unplug ended the overlay and reached no window"
