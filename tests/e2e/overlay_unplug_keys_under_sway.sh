@@ -16,8 +16,10 @@
 #
 # The unplug is the moment the first of the overlay and the keyboard heard of
 # it (protocol traces, WAYLAND_DEBUG=1). Prints, for each run, the
-# milliseconds from it to the overlay's request for the keyboard and to the
-# keyboard back on one of its surfaces, and their medians and largest. With
+# milliseconds from it to the overlay's request for the keyboard (none when
+# the compositor moved the keyboard to another of its surfaces itself) and
+# those in which none of its surfaces left had the keyboard, and their
+# medians and largest. With
 # OVERLAY_KEEP_TRACES=FOLDER set, the traces and logs are copied there.
 #
 # usage: overlay_unplug_keys_under_sway.sh CLOSE_REQUEST KEY_AFTER_UNPLUG HACK [RUNS [DELAY_MS]]
@@ -130,9 +132,11 @@ while [ "$run" -lt "$runs" ]; do
     echo "run $run: the key came $key_ms ms after the unplug, later than $latest_key_ms ms: made again"
     run=$((run - 1))
   fi
+  asked_text="no request needed" held_text="never had it back"
+  [ -n "$asked" ] && asked_text="the overlay asked for the keyboard $asked ms after the unplug"
+  [ -n "$gap" ] && held_text="without it for $gap ms"
   [ "$late" = no ] && echo "run $run: $name ($focused) unplugged, key $key_ms ms later: overlay ended on it: $ended," \
-       "exit code $code, $passed key(s) in the window; the overlay asked for the keyboard" \
-       "${asked:-never} ms and had it back ${gap:-never} ms after the unplug"
+       "exit code $code, $passed key(s) in the window; $asked_text, $held_text"
   if [ "$late" = no ]; then
     [ -n "$gap" ] && gaps+=("$gap")
     [ -n "$asked" ] && asks+=("$asked")
@@ -154,6 +158,7 @@ done
 median_and_largest() {
   local what=$1
   shift
+  [ $# -gt 0 ] || { echo "$what: none"; return; }
   printf '%s\n' "$@" | sort -n | awk -v what="$what" '
     { value[NR] = $1 }
     END { if (NR) printf "%s: median %s ms, largest %s ms, %d runs\n", what,
@@ -161,6 +166,6 @@ median_and_largest() {
                          value[NR], NR }'
 }
 median_and_largest "asked for the keyboard after the unplug" "${asks[@]}"
-median_and_largest "keyboard back after the unplug" "${gaps[@]}"
+median_and_largest "without the keyboard after the unplug" "${gaps[@]}"
 [ ${#failed_runs[@]} -eq 0 ] || fail "runs ${failed_runs[*]} of $runs: the key passed the overlay or did not end it"
 echo "PASS: $runs runs, a key $delay_ms ms after the unplug ended the overlay and reached no window"
