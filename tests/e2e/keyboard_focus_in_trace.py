@@ -48,20 +48,17 @@ def stamp(line):
     return float(at.group(1)) if at else None
 
 
-def first_removal(path):
+def first_moment(path, pattern):
+    """When the first line of the trace matching the pattern came."""
     with open(path, errors="replace") as trace:
         for line in trace:
-            if re.search(r"wl_registry[@#]\d+\.global_remove\(", line) and stamp(line) is not None:
+            if re.search(pattern, line) and stamp(line) is not None:
                 return stamp(line)
     return None
 
 
-def first_key(path):
-    with open(path, errors="replace") as trace:
-        for line in trace:
-            if re.search(r"-> zwp_virtual_keyboard_v1[@#]\d+\.key\(", line) and stamp(line) is not None:
-                return stamp(line)
-    return None
+REMOVAL = r"wl_registry[@#]\d+\.global_remove\("
+KEY_SENT = r"-> zwp_virtual_keyboard_v1[@#]\d+\.key\("
 
 
 def since(moment, start):
@@ -162,7 +159,7 @@ option = sys.argv[2:3]
 if option in (["--regained"], ["--asked"]):
     unplug = closed_at
     if len(sys.argv) > 3:
-        unplug = earlier(unplug, first_removal(sys.argv[3]))
+        unplug = earlier(unplug, first_moment(sys.argv[3], REMOVAL))
     if unplug is None:
         print("")
     elif option == ["--regained"]:
@@ -171,7 +168,7 @@ if option in (["--regained"], ["--asked"]):
     else:
         print("" if not asked_at else "%.0f" % since(asked_at[0], unplug))
 elif option == ["--key"]:
-    unplug, key = earlier(closed_at, first_removal(sys.argv[3])), first_key(sys.argv[3])
+    unplug, key = earlier(closed_at, first_moment(sys.argv[3], REMOVAL)), first_moment(sys.argv[3], KEY_SENT)
     print("" if unplug is None or key is None else "%.0f" % since(key, unplug))
 elif option == ["--covered"] and not set(output_of_surface) - closed_surfaces <= drawn_surfaces:
     print("")
