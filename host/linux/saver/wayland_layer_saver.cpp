@@ -1,7 +1,12 @@
 #include "wayland_layer_saver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <list>
+#include <mutex>
+#include <thread>
 
 #include "failure_exit.h"
 #include "monotonic_clock.h"
@@ -9,6 +14,7 @@
 #include "wayland_layer_surface.h"
 #include "wayland_platform.h"
 #include "wayland_session.h"
+#include "wayland_unplug_watch.h"
 
 // After EGL's own header, which it needs.
 #include <EGL/eglext.h>
@@ -38,6 +44,13 @@ struct LayerSaver {
     // and when it last asked.
     bool keyboard_claimed;
     double keyboard_claimed_at;
+    // The overlay's watch for outputs unplugged while a frame is drawn, and
+    // what its thread and this one share: the surfaces (made, closed and let
+    // go of only under the lock, with the events that do it handled under
+    // it) and the keyboard's state.
+    WaylandUnplugWatch* unplug_watch;
+    std::mutex shared;
+    std::atomic<bool> ending;  // the process is ending: the watch waits for nothing
 };
 
 LayerSaver& saver() {
@@ -129,6 +142,42 @@ const LinuxPlatform& wayland_for_the_layers() {
     return platform;
 }
 
+// On the unplug watch's thread: the output of that global went. If the
+// overlay's surface on it had the keyboard, and this thread has not heard of
+// it yet (it is drawing), asks for the keyboard on another output's surface
+// now rather than after the frame.
+void on_global_removed(uint32_t name) {
+    LayerSaver& layers = saver();
+    // This thread may hold the lock only for a moment, so it never waits
+    // for it blindly: the process may be ending with it held (a failure
+    // met while handling events), and then waits for this thread.
+    while (!layers.shared.try_lock()) {
+        if (layers.ending) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::lock_guard<std::mutex> hold(layers.shared, std::adopt_lock);
+    const wl_surface* focus = wayland_session().seat.keyboard.focus;
+    bool focus_there = false;
+    WaylandLayerSurface* other = nullptr;
+    for (WaylandLayerSurface& surface : layers.surfaces) {
+        if (!surface.surface || !surface.configured) continue;
+        if (surface.output->name == name)
+            focus_there = focus_there || surface.surface == focus;
+        else if (!other)
+            other = &surface;
+    }
+    if (!focus_there || !other) return;
+    wayland_claim_keyboard(*other);
+    wl_display_flush(wayland_session().display);
+    layers.keyboard_claimed = true;
+    layers.keyboard_claimed_at = monotonic_seconds();
+}
+
+void stop_unplug_watch() {
+    saver().ending = true;
+    stop_wayland_unplug_watch(saver().unplug_watch);
+}
+
 bool any_ready() {
     const std::list<WaylandLayerSurface>& surfaces = saver().surfaces;
     return std::any_of(surfaces.begin(), surfaces.end(), wayland_layer_surface_ready);
@@ -153,10 +202,16 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer) {
     // The surfaces' first configures.
     if (!wayland_round_trip(session, wayland_answer_seconds))
         wayland_fail("the Wayland compositor did not answer within 5 s");
+    if (overlay) {
+        layers.unplug_watch = start_wayland_unplug_watch(on_global_removed);
+        // Before the surfaces and the connection go at the process's end.
+        std::atexit(stop_unplug_watch);
+    }
 }
 
 void saver_wait_for_wayland_frames(double not_before_seconds, pollfd other) {
     const WaylandSeat& seat = wayland_session().seat;
+    const std::lock_guard<std::mutex> hold(saver().shared);
     saver().gone.clear();
     // Never past not_before when it is near: a surface ready by then must
     // not wait on for the compositor's next word.
@@ -174,6 +229,7 @@ void saver_wait_for_wayland_frames(double not_before_seconds, pollfd other) {
 }
 
 void saver_handle_wayland_events() {
+    const std::lock_guard<std::mutex> hold(saver().shared);
     wayland_dispatch_pending();
     if (saver().layer == WaylandLayer::overlay) keep_keyboard();
 }
