@@ -25,7 +25,10 @@
 // that had the focus gone with its output), also between the frames of a
 // round, and again every tenth of a second until it has it
 // (wayland_claim_keyboard): a key typed before the compositor has handled
-// the request reaches the window under the overlay.
+// the request reaches the window under the overlay. An output unplugged is
+// heard on a second connection too, read on a thread of its own
+// (wayland_unplug_watch.h), so that the request goes while a frame is still
+// being drawn.
 //
 // Frames are paced by each surface's frame callback: a surface is ready for
 // its next frame once the compositor has shown the one before, so a surface
