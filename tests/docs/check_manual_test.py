@@ -2,6 +2,7 @@
 """The manual's check on small trees made for each case: a manual that holds
 passes, and each kind of fault it must find fails it, named on its own line."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -46,8 +47,9 @@ def make_tree(page=GOOD_PAGE, other='## A heading, here\n'):
     return source, build
 
 
-def check(page=GOOD_PAGE, other='## A heading, here\n'):
+def check(test, page=GOOD_PAGE, other='## A heading, here\n'):
     source, build = make_tree(page, other)
+    test.addCleanup(shutil.rmtree, os.path.dirname(source))
     result = subprocess.run([sys.executable, CHECK, source, build], stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, timeout=120)
     return result.returncode, result.stdout.decode(), source
@@ -55,7 +57,7 @@ def check(page=GOOD_PAGE, other='## A heading, here\n'):
 
 class ManualCheck(unittest.TestCase):
     def test_a_true_manual_passes_and_its_commands_write_only_in_scratch(self):
-        code, output, source = check()
+        code, output, source = check(self)
         self.assertEqual(code, 0, output)
         self.assertIn('2 runnable blocks', output)
         self.assertFalse(os.path.exists(os.path.join(source, 'docs', 'written.txt')))
@@ -80,13 +82,13 @@ class ManualCheck(unittest.TestCase):
         ]
         for name, page, fault in cases:
             with self.subTest(name):
-                code, output, _ = check(page)
+                code, output, _ = check(self, page)
                 self.assertEqual(code, 1, output)
                 self.assertIn(fault, output)
 
     def test_code_is_not_read_as_links_or_paths(self):
         page = GOOD_PAGE + '\n    see [x](gone.md) and `host/gone.h` in code\n'
-        code, output, _ = check(page)
+        code, output, _ = check(self, page)
         self.assertEqual(code, 0, output)
 
 
