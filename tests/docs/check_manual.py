@@ -7,8 +7,9 @@ tree it stands in and of its build:
 - every path in backticks that starts with a top-level folder or file of the
   repository (`host/frame_step.h`, `tools/web/`, `CMakeLists.txt`) exists in
   the source folder, and every one that starts with build/linux/ exists in the
-  build; a path with a placeholder in it (<program>, NAME, $x, *, ...) is a
-  pattern and not checked;
+  build; a word in capitals stands for any name (`scripts/sets/SET.packages`:
+  some file must match it), and a path with any other placeholder in it
+  (<program>, $x, *, ...) is a pattern and not checked;
 - every code block that follows a line <!-- runnable --> (or
   <!-- runnable in FOLDER -->, FOLDER relative to the source folder) runs with
   bash as written and ends with code 0. Each runs in a scratch folder of its
@@ -22,6 +23,7 @@ Exit code 0 when all holds, 1 when something does not (each fault on a line
 of its own), 2 on bad input.
 """
 import os
+import glob
 import re
 import shutil
 import subprocess
@@ -32,6 +34,7 @@ LINK = re.compile(r'!?\[[^\]]*\]\(([^)\s]+)\)')
 CODE_SPAN = re.compile(r'`([^`\n]+)`')
 RUNNABLE = re.compile(r'^<!-- runnable(?: in (\S+))? -->$')
 PATH_CHARACTERS = re.compile(r'^[A-Za-z0-9_.@+/-]+$')
+CAPITALS = re.compile(r'(?<![A-Za-z])[A-Z]{2,}(?![A-Za-z])')
 HEADING = re.compile(r'^(#{1,6}) (.*)$')
 RUN_TIMEOUT_SECONDS = 900
 
@@ -114,13 +117,14 @@ def check_paths(page, marked, source_dir, build_dir, faults):
             if not PATH_CHARACTERS.match(span):
                 continue  # a command line, or a path with a placeholder
             if span.startswith('build/linux/'):
-                where = os.path.join(build_dir, span[len('build/linux/'):])
+                top, inside = build_dir, span[len('build/linux/'):]
             elif span.split('/')[0] in tops and (
                     '/' in span or os.path.isfile(os.path.join(source_dir, span))):
-                where = os.path.join(source_dir, span)
+                top, inside = source_dir, span
             else:
                 continue
-            if not os.path.exists(where):
+            pattern = os.path.join(glob.escape(top), CAPITALS.sub('*', glob.escape(inside)))
+            if not glob.glob(pattern):
                 faults.append(f'{page}:{number}: names a missing path: {span}')
 
 

@@ -15,7 +15,8 @@ GOOD_PAGE = '''# A page
 ## Set-up on Debian
 
 See [the other page](other.md#a-heading-here) and [the top](../README.md).
-The code is in `host/frame.h`, the folder `host/`, the build's `build/linux/tool`;
+The code is in `host/frame.h`, the folder `host/`, the build's `build/linux/tool`,
+any header `host/NAME.h`;
 `build/linux/<program>` and `plasma-NAME --x` are patterns, not paths.
 
 <!-- runnable -->
@@ -70,6 +71,9 @@ class ManualCheck(unittest.TestCase):
              'link to a missing heading: other.md#no-such'),
             ('a missing source path', GOOD_PAGE.replace('`host/frame.h`', '`host/gone.h`'),
              'names a missing path: host/gone.h'),
+            ('a name in capitals that matches nothing',
+             GOOD_PAGE.replace('`host/NAME.h`', '`host/NAME.cpp`'),
+             'names a missing path: host/NAME.cpp'),
             ('a missing build path', GOOD_PAGE.replace('build/linux/tool', 'build/linux/gone'),
              'names a missing path: build/linux/gone'),
             ('a runnable block that fails', GOOD_PAGE.replace('test -f frame.h', 'test -f gone.h'),
