@@ -129,7 +129,7 @@ class Checks(CheckList):
     def speed(self, program):
         """The page's speed factor, as its effect object states it."""
         with open(os.path.join(self.web_dir, f"{program}.html")) as page:
-            return int(re.search(r"const effect = \{.*, speed: (\d+)\};", page.read()).group(1))
+            return int(re.search(r"const effect = \{.*, speed: (\d+),", page.read()).group(1))
 
     def shows(self, firefox, program, effect_time, seconds):
         """Shoots the window until it agrees with the model at the effect time

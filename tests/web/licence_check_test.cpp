@@ -12,10 +12,12 @@
 //
 // The operations are the effect time divided by constants (a whole frame
 // moves with their last bit), the checker's scrolled coordinate divided by
-// its cell and read by floor and mod, and the quantisation's quotient read by
+// its cell and read by floor and mod, the quantisation's quotient read by
 // floor or a conversion to an integer (an exact whole quotient is common and
-// must not drop to the integer below). The check first finds each rewritten
-// form in the translated texts, then evaluates that form here.
+// must not drop to the integer below), and the reduction of sin's and cos's
+// argument, whose error the texts multiply by hundreds. The check first
+// finds each rewritten form in the translated texts, then evaluates that
+// form here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "effects/model/program_parameters.h"
 #include "effects/model/quantisation.h"
 #include "tools/program_index/program_index.h"
+#include "tools/web/exact_trigonometry.h"
 #include "tools/web/glsl_es_translation.h"
 
 namespace {
@@ -139,25 +142,30 @@ float plasma_quotient(float x, float y, const Licence& licence) {
                      (n & 8388607u));
 }
 
-std::string translated(const char* program) {
+glsl_es::Translation translation(const char* program) {
     return glsl_es::translate(find_program(program)->record->source_text);
 }
+
+std::string translated(const char* program) { return translation(program).text; }
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+constexpr double year = 365 * 86400.0;
+
 // Effect times where a picture has few fractional bits left: the stills'
 // running times at both speeds, ten frames at 60 frames a second after each,
-// and times spread up to a week of running.
+// and times spread up to a year of running.
 std::vector<float> effect_times() {
     std::vector<float> times;
     for (const double speed : {30.0, 25.0})
-        for (const double seconds : {0.0, 1.2, 3.2, 96.0, 1000.0, 3600.0, 10080.0, 36000.0, 86400.0})
+        for (const double seconds : {0.0, 1.2, 3.2, 96.0, 1000.0, 3600.0, 10080.0, 36000.0,
+                                     86400.0, 7 * 86400.0, 30 * 86400.0, year})
             for (int frame = 0; frame < 10; ++frame)
                 times.push_back(static_cast<float>((seconds + frame / 60.0) * speed));
     std::mt19937 random(27);
-    std::uniform_real_distribution<double> running(0.0, 7 * 86400.0);
+    std::uniform_real_distribution<double> running(0.0, year);
     for (int n = 0; n < 200; ++n) times.push_back(static_cast<float>(running(random) * 30.0));
     return times;
 }
@@ -178,8 +186,13 @@ TEST(LicenceCheck, TheTextsCarryTheRewrittenOperations) {
         const std::string text = translated(program);
         EXPECT_TRUE(
             contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.y+(a*8.0-a)),1.8),2.,0.5)"));
-        EXPECT_TRUE(contains(text, "plasma_quotient(a,200.0)"));
-        EXPECT_TRUE(contains(text, "plasma_quotient(a,60.0)"));
+        // The effect time's quotients are computed once a frame by the page.
+        const glsl_es::Translation swirl = translation(program);
+        ASSERT_EQ(swirl.frame_values.size(), 2u) << program;
+        EXPECT_EQ(swirl.frame_values[0].script, "Math.fround(u.a/Math.fround(200))");
+        EXPECT_EQ(swirl.frame_values[1].script, "Math.fround(u.a/Math.fround(60))");
+        EXPECT_TRUE(contains(text, "cos(q*p/47.0+plasma_frame0)")) << program;
+        EXPECT_TRUE(contains(text, "sin(q+plasma_frame1)")) << program;
     }
     EXPECT_TRUE(contains(translated("ripple"), "uint(plasma_quotient(float(m),5.5))"));
     EXPECT_TRUE(contains(translated("swirl"), "uint(plasma_quotient(float(m),5.75))"));
@@ -215,16 +228,18 @@ TEST(LicenceCheck, TheQuotientIsTheCorrectlyRoundedOne) {
 
 // The effect time divided by a constant, as swirl turns its polar map, and
 // halved, as every field moves: at each effect time, the model's quotient.
+// The page's script divides in double precision and rounds once
+// (Math.fround), which no licence of the shading language touches.
 TEST(LicenceCheck, TheEffectTimesQuotientsAreTheModels) {
     const std::vector<float> times = effect_times();
-    for (const Licence& licence : licences)
-        for (const float a : times) {
-            for (const float divisor : {60.0f, 200.0f})
-                ASSERT_EQ(bits(plasma_quotient(a, divisor, licence)), bits(a / divisor))
-                    << a << " " << licence.name;
-            volatile float half = a * 0.5f;
-            ASSERT_EQ(bits(half), bits(a / 2.0f));
+    for (const float a : times) {
+        for (const float divisor : {60.0f, 200.0f}) {
+            const volatile double script_quotient = static_cast<double>(a) / divisor;
+            ASSERT_EQ(bits(static_cast<float>(script_quotient)), bits(a / divisor)) << a;
         }
+        volatile float half = a * 0.5f;
+        ASSERT_EQ(bits(half), bits(a / 2.0f));
+    }
     // Written as a/60, the reciprocal moves them at long running times.
     int moved = 0;
     for (const float a : times) moved += bits(quotient(a, 60.0f, licences[1])) != bits(a / 60.0f);
@@ -323,6 +338,90 @@ TEST(LicenceCheck, TheQuantisationIsTheModels) {
                     << i << " " << licence.name;
             }
     }
+}
+
+// plasma_sincos (tools/web/exact_trigonometry.h) step for step, its
+// products and sums as a compiler under the licence may do them; reduced
+// only by k quarter turns when whole_turns is false, as the function did
+// before it took n.
+struct SinCos {
+    float sin, cos;
+};
+
+SinCos plasma_sincos(float x, const Licence& licence, bool whole_turns = true) {
+    const float n = whole_turns
+        ? std::floor(multiply_add(x, 0.00015542474284302443f, 0.5f, licence)) * 4096.0f
+        : 0.0f;
+    volatile float y = x - n * 1.5703125f;
+    y = y - n * 0.00048351287841796875f;
+    const volatile float t = n * 3.13855707645416259765625e-7f;
+    const float k = std::floor(multiply_add(y - t, 0.63661974668502808f, 0.5f, licence));
+    volatile float w = y - k * 1.5703125f;
+    w = w - t;
+    w = w - k * 0.0004837512969970703125f;
+    volatile float tail_k = k * 7.5497901264043321e-8f;
+    const float r = w - multiply_add(n, 6.0771006282767104e-11f, tail_k, licence);
+    const float z = r * r;
+    const float s = multiply_add(
+        r * z,
+        multiply_add(z, multiply_add(z, -1.9515295891e-4f, 8.3321608736e-3f, licence),
+                     -1.6666654611e-1f, licence),
+        r, licence);
+    const float c = multiply_add(
+        z * z,
+        multiply_add(z,
+                     multiply_add(z, 2.443315711809948e-5f, -1.388731625493765e-3f, licence),
+                     4.166664568298827e-2f, licence),
+        multiply_add(-0.5f, z, 1.0f, licence), licence);
+    switch (static_cast<int>(k - 4.0f * std::floor(k * 0.25f))) {
+        case 0: return {s, c};
+        case 1: return {c, -s};
+        case 2: return {-s, -c};
+        default: return {-c, s};
+    }
+}
+
+// The error allowed against sin and cos in double precision: two units in
+// the last place of the result, and 2^-29 (2e-9) near zero, where the texts'
+// products by a few hundred leave it far below a palette step.
+bool near(float value, double want) {
+    int exponent = 0;
+    std::frexp(want, &exponent);
+    return std::fabs(value - want) <= std::ldexp(2.0, exponent - 24) + std::ldexp(1.0, -29);
+}
+
+// The largest argument the texts give sin and cos after a year of running
+// is arcs' e*g*5, about 0.123 times the effect time (at speed 25, 9.7e7).
+// Every 199th single-precision number up to 2.1e8, of either sign, under
+// each licence: sin and cos within two units in the last place.
+TEST(LicenceCheck, TheTrigonometryHoldsForAYearsArguments) {
+    const std::string text = glsl_es::exact_trigonometry;
+    for (const char* statement :
+         {"float n=floor(x*0.00015542474284302443+0.5)*4096.0;",
+          "float y=(x-n*1.5703125)-n*0.00048351287841796875;",
+          "float t=n*3.13855707645416259765625e-7;",
+          "float k=floor((y-t)*0.63661974668502808+0.5);",
+          "float w=((y-k*1.5703125)-t)-k*0.0004837512969970703125;",
+          "float r=w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);"})
+        EXPECT_TRUE(contains(text, statement)) << statement;
+    const float largest = 2.1e8f;
+    EXPECT_GT(largest, 0.123 * year * 25.0);
+    for (const Licence& licence : licences) {
+        if (licence.reciprocal_division || licence.division_units_off != 0) continue;
+        for (uint32_t b = 0; from_bits(b) < largest; b += 199)
+            for (const float x : {from_bits(b), -from_bits(b)}) {
+                const SinCos value = plasma_sincos(x, licence);
+                ASSERT_TRUE(near(value.sin, std::sin(static_cast<double>(x))))
+                    << "sin " << x << " " << value.sin << " " << licence.name;
+                ASSERT_TRUE(near(value.cos, std::cos(static_cast<double>(x))))
+                    << "cos " << x << " " << value.cos << " " << licence.name;
+            }
+    }
+    // Reduced by k alone, as before, arguments above 1e5 fail.
+    int failed = 0;
+    for (float x = 1e5f; x < largest; x *= 1.001f)
+        failed += !near(plasma_sincos(x, licences[0], false).sin, std::sin(static_cast<double>(x)));
+    EXPECT_GT(failed, 1000);
 }
 
 }  // namespace

@@ -136,7 +136,18 @@ struct Expression {
     bool division = false;
     std::string dividend, divisor;
     double divisor_number = 0.0;  // when the divisor is a literal, else 0
+    // For a value the same for every pixel, a JavaScript expression that
+    // computes it in single precision (FrameValue); empty where the
+    // translation has none (a call, a conversion, a choice).
+    std::string script;
 };
+
+// A float value as a JavaScript expression of a single-precision number.
+std::string script_number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return std::string("Math.fround(") + text + ")";
+}
 
 // A positive power of two, whose reciprocal is exact.
 bool power_of_two(double value) {
@@ -161,6 +172,7 @@ Expression as_float(Expression expression) {
              expression.offset);
     expression.body = expression.plain_int_literal ? expression.body + ".0"
                                                    : "float(" + expression.body + ")";
+    if (!expression.plain_int_literal) expression.script.clear();
     expression.type = Type::float_;
     expression.plain_int_literal = false;
     return expression;
@@ -199,6 +211,8 @@ public:
         out_ += peek().lead;
         return out_;
     }
+
+    const std::vector<FrameValue>& frame_values() const { return frame_values_; }
 
 private:
     const Token& peek(size_t ahead = 0) const {
@@ -264,6 +278,8 @@ private:
                 emit(take());
                 const Expression value = converted(type, expression());
                 out_ += value.lead + value.body;
+                if (frame_wide && !uniform && value.frame_wide && type == Type::float_)
+                    constant_scripts_[name.text] = value.script;
             }
             if (!next_is(",")) break;
             emit(take());
@@ -343,6 +359,7 @@ private:
         condition.frame_wide = condition.frame_wide && yes.frame_wide && no.frame_wide;
         condition.reads_uniform = condition.reads_uniform || yes.reads_uniform || no.reads_uniform;
         condition.literal = condition.division = false;
+        condition.script.clear();
         return condition;
     }
 
@@ -362,6 +379,7 @@ private:
                 left.plain_int_literal = false;
                 left.frame_wide = left.frame_wide && right.frame_wide;
                 left.literal = left.division = false;
+                left.script.clear();
                 return left;
             }
         return left;
@@ -389,12 +407,20 @@ private:
                                                                                  : left.type;
         const bool frame_wide = left.frame_wide && right.frame_wide;
         const bool floats = left.type == Type::float_ && right.type == Type::float_;
+        const std::string script =
+            floats && !left.script.empty() && !right.script.empty()
+                ? "Math.fround(" + left.script + op.text + right.script + ")"
+                : "";
         if (floats && op.text == "/") {
             // A quotient the same for every pixel shifts the whole picture
-            // with its last bit: always exact. Any other is kept apart until
-            // it is known whether a step function reads it.
+            // with its last bit: always exact, computed once a frame where
+            // the dialect can. Any other is kept apart until it is known
+            // whether a step function reads it.
             const double divisor_number = right.literal ? right.number : 0.0;
-            if (frame_wide) {
+            if (frame_wide && dialect_.frame_values && !script.empty() &&
+                !power_of_two(divisor_number)) {
+                left.body = frame_value(script);
+            } else if (frame_wide) {
                 left.body = exact_quotient(left.body, right.body, divisor_number,
                                            left.body + written(op) + right.lead + right.body);
             } else {
@@ -434,7 +460,16 @@ private:
         left.frame_wide = frame_wide;
         left.reads_uniform = left.reads_uniform || right.reads_uniform;
         left.literal = false;
+        left.script = script;
         return left;
+    }
+
+    // The name of a new uniform whose value the front computes once a frame
+    // with the script.
+    std::string frame_value(const std::string& script) {
+        FrameValue value{own_prefix + "frame" + std::to_string(frame_values_.size()), script};
+        frame_values_.push_back(value);
+        return value.name;
     }
 
     // x*n for a frame-wide x and a whole n of two bits, as the sum or
@@ -486,6 +521,10 @@ private:
             operand.offset = sign.offset;
             operand.plain_int_literal = false;
             operand.literal = false;
+            if (!operand.script.empty() && operand.type == Type::float_)
+                operand.script = "(" + sign.text + operand.script + ")";
+            else
+                operand.script.clear();
             return operand;
         }
         return postfix();
@@ -503,6 +542,7 @@ private:
         value.body += written(dot) + written(component);
         value.type = Type::float_;
         value.literal = false;
+        value.script.clear();
         return value;
     }
 
@@ -517,6 +557,7 @@ private:
             inner.offset = token.offset;
             inner.plain_int_literal = false;
             inner.literal = false;
+            if (!inner.script.empty()) inner.script = "(" + inner.script + ")";
             return inner;
         }
         if (token.kind != TokenKind::identifier)
@@ -530,6 +571,11 @@ private:
         Expression name{token.lead, read, found->second, false, token.offset};
         name.frame_wide = frame_wide_names_.count(token.text) != 0;
         name.reads_uniform = uniform_names_.count(token.text) != 0;
+        if (found->second == Type::float_) {
+            if (name.reads_uniform) name.script = "u." + token.text;
+            const auto constant = constant_scripts_.find(token.text);
+            if (constant != constant_scripts_.end()) name.script = constant->second;
+        }
         return name;
     }
 
@@ -538,6 +584,7 @@ private:
         Expression number{token.lead, text, Type::int_, true, token.offset};
         number.frame_wide = number.literal = true;
         number.number = std::strtod(text.c_str(), nullptr);
+        number.script = script_number(static_cast<float>(number.number));
         if (text.find('.') != std::string::npos) {
             if (text.back() == 'u' || text.find('.') != text.rfind('.'))
                 fail("a number form not understood", token.offset);
@@ -636,6 +683,9 @@ private:
     std::map<std::string, Type> names_;
     std::set<std::string> frame_wide_names_;
     std::set<std::string> uniform_names_;
+    // The scripts of the constants' values.
+    std::map<std::string, std::string> constant_scripts_;
+    std::vector<FrameValue> frame_values_;
     std::string out_;
 };
 
@@ -643,18 +693,23 @@ private:
 
 const ShadingDialect& webgl2_dialect() {
     static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false,
-                                       ExactRewrites::all};
+                                       ExactRewrites::all, true};
     return webgl2;
 }
 
-std::string translate(const std::string& text) { return translate(text, webgl2_dialect()); }
+Translation translate(const std::string& text) { return translate(text, webgl2_dialect()); }
 
-std::string translate(const std::string& text, const ShadingDialect& dialect) {
+Translation translate(const std::string& text, const ShadingDialect& dialect) {
     if (text.compare(0, source_version_line.size(), source_version_line) != 0)
         throw TranslationError("the text does not start with the line " +
                                source_version_line.substr(0, source_version_line.size() - 1));
-    return dialect.prologue +
-           Translator(tokenize(text, source_version_line.size()), dialect).translation_unit();
+    Translator translator(tokenize(text, source_version_line.size()), dialect);
+    const std::string body = translator.translation_unit();
+    Translation translation{dialect.prologue, translator.frame_values()};
+    for (const FrameValue& value : translation.frame_values)
+        translation.text += "uniform float " + value.name + ";\n";
+    translation.text += body;
+    return translation;
 }
 
 }  // namespace glsl_es
