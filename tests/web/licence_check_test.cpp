@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -142,6 +144,41 @@ float plasma_quotient(float x, float y, const Licence& licence) {
                      (n & 8388607u));
 }
 
+// plasma_quotient(x,y,inverse,high,low) (tools/web/exact_division.h), the
+// quotient by a constant, step for step: its arguments as the translation
+// writes them (the reciprocal rounded once, y cut after 12 bits), its
+// products and differences as the compiler under the licence may do them.
+struct ConstantDivisor {
+    float y, inverse, high, low;
+};
+
+ConstantDivisor constant_divisor(float y) {
+    const float high = from_bits(bits(y) & 0xFFFFF000u);
+    return {y, 1.0f / y, high, y - high};
+}
+
+float plasma_quotient(float x, const ConstantDivisor& divisor, const Licence& licence) {
+    const float a = std::fabs(x);
+    if (!(a >= 1e-30f && a <= 1e30f)) return quotient(x, divisor.y, licence);
+    volatile float k = a * divisor.inverse;
+    const float kh = from_bits(bits(k) & 4294963200u), kl = k - kh;
+    float r = multiply_add(-kh, divisor.high, a, licence);
+    r = multiply_add(-kh, divisor.low, r, licence);
+    r = multiply_add(-kl, divisor.high, r, licence);
+    r = multiply_add(-kl, divisor.low, r, licence);
+    const float up = from_bits(bits(k) + 1u) - k, down = k - from_bits(bits(k) - 1u);
+    volatile float half_up = 0.5f * up, half_down = -0.5f * down;
+    float q = k;
+    if (r > half_up * divisor.y)
+        q = k + up;
+    else if (r < half_down * divisor.y)
+        q = k - down;
+    return x < 0.0f ? -q : q;
+}
+
+// The constants the texts divide by where the picture follows the rounding.
+const float constant_divisors[] = {1.5f, 1.8f, 5.5f, 5.75f};
+
 glsl_es::Translation translation(const char* program) {
     return glsl_es::translate(find_program(program)->record->source_text);
 }
@@ -170,22 +207,45 @@ std::vector<float> effect_times() {
     return times;
 }
 
+// The quotient by a constant as a text writes it, "plasma_quotient(" +
+// dividend + "," + y + "," followed by the inverse, high and low halves: the
+// constants read back, or all zero where the text has no such quotient.
+ConstantDivisor written_divisor(const std::string& text, const std::string& dividend,
+                                const std::string& y) {
+    const std::string start = "plasma_quotient(" + dividend + "," + y + ",";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return {0.0f, 0.0f, 0.0f, 0.0f};
+    float inverse = 0.0f, high = 0.0f, low = 0.0f;
+    std::sscanf(text.c_str() + at + start.size(), "%g,%g,%g)", &inverse, &high, &low);
+    return {std::strtof(y.c_str(), nullptr), inverse, high, low};
+}
+
+// The written constants are the ones the check evaluates the quotient with.
+void expect_written_divisor(const std::string& text, const std::string& dividend,
+                            const std::string& y, const char* program) {
+    const ConstantDivisor written = written_divisor(text, dividend, y);
+    const ConstantDivisor wanted = constant_divisor(std::strtof(y.c_str(), nullptr));
+    EXPECT_EQ(bits(written.inverse), bits(wanted.inverse)) << program << " " << dividend << "/" << y;
+    EXPECT_EQ(bits(written.high), bits(wanted.high)) << program << " " << dividend << "/" << y;
+    EXPECT_EQ(bits(written.low), bits(wanted.low)) << program << " " << dividend << "/" << y;
+    EXPECT_NE(written.y, 0.0f) << program << " has no quotient " << dividend << "/" << y;
+}
+
 TEST(LicenceCheck, TheTextsCarryTheRewrittenOperations) {
     for (const char* program : {"ripple", "ripple2", "swirl", "swirl2"}) {
         const std::string text = translated(program);
-        EXPECT_TRUE(contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.x+a*8.),1.5),2.,0.5)"))
+        EXPECT_TRUE(contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.x+a*8.),1.5,"))
             << program;
+        expect_written_divisor(text, "(gl_FragCoord.x+a*8.)", "1.5", program);
         EXPECT_TRUE(contains(text, "uint(plasma_mod(float(m),256.,0.00390625))")) << program;
         EXPECT_FALSE(contains(text, "a/")) << program;
         EXPECT_TRUE(contains(text, "a*0.5")) << program;
     }
     for (const char* program : {"ripple", "ripple2"})
-        EXPECT_TRUE(contains(translated(program),
-                             "plasma_mod(plasma_quotient((gl_FragCoord.y+a*4.),1.8),2.,0.5)"));
+        expect_written_divisor(translated(program), "(gl_FragCoord.y+a*4.)", "1.8", program);
     for (const char* program : {"swirl", "swirl2"}) {
         const std::string text = translated(program);
-        EXPECT_TRUE(
-            contains(text, "plasma_mod(plasma_quotient((gl_FragCoord.y+(a*8.0-a)),1.8),2.,0.5)"));
+        expect_written_divisor(text, "(gl_FragCoord.y+(a*8.0-a))", "1.8", program);
         // The effect time's quotients are computed once a frame by the page.
         const glsl_es::Translation swirl = translation(program);
         ASSERT_EQ(swirl.frame_values.size(), 2u) << program;
@@ -194,10 +254,14 @@ TEST(LicenceCheck, TheTextsCarryTheRewrittenOperations) {
         EXPECT_TRUE(contains(text, "cos(q*p/47.0+plasma_frame0)")) << program;
         EXPECT_TRUE(contains(text, "sin(q+plasma_frame1)")) << program;
     }
-    EXPECT_TRUE(contains(translated("ripple"), "uint(plasma_quotient(float(m),5.5))"));
-    EXPECT_TRUE(contains(translated("swirl"), "uint(plasma_quotient(float(m),5.75))"));
-    EXPECT_TRUE(contains(translated("ripple2"), "uint(floor(plasma_quotient(i,5.5)))"));
-    EXPECT_TRUE(contains(translated("swirl2"), "uint(floor(plasma_quotient(i,5.75)))"));
+    EXPECT_TRUE(contains(translated("ripple"), "uint(plasma_quotient(float(m),5.5,"));
+    EXPECT_TRUE(contains(translated("swirl"), "uint(plasma_quotient(float(m),5.75,"));
+    EXPECT_TRUE(contains(translated("ripple2"), "uint(floor(plasma_quotient(i,5.5,"));
+    EXPECT_TRUE(contains(translated("swirl2"), "uint(floor(plasma_quotient(i,5.75,"));
+    expect_written_divisor(translated("ripple"), "float(m)", "5.5", "ripple");
+    expect_written_divisor(translated("swirl"), "float(m)", "5.75", "swirl");
+    expect_written_divisor(translated("ripple2"), "i", "5.5", "ripple2");
+    expect_written_divisor(translated("swirl2"), "i", "5.75", "swirl2");
     const std::string arcs = translated("arcs");
     EXPECT_TRUE(contains(arcs, "plasma_mod((gl_FragCoord.x+a*8.)*0.5,2.,0.5)"));
     EXPECT_TRUE(contains(arcs, "plasma_mod((gl_FragCoord.y+a*4.)*0.5,2.,0.5)"));
@@ -224,6 +288,40 @@ TEST(LicenceCheck, TheQuotientIsTheCorrectlyRoundedOne) {
             for (const float near : {std::nextafter(x, 0.0f), x, std::nextafter(x, 1e30f)})
                 ASSERT_EQ(bits(plasma_quotient(near, y, licences[3])), bits(near / y)) << near;
         }
+}
+
+// The quotient by a constant rounds as the quotient's significand says,
+// whatever the dividend's exponent: every dividend of the two binades
+// [1, 4), under the licences that touch it (fused multiply-add; it
+// divides nothing), is all there is to it, for each constant the texts
+// divide by; then dividends of any sign and magnitude between 1e-30 and
+// 1e30 (beyond, it leaves the division to the compiler).
+TEST(LicenceCheck, TheQuotientByAConstantIsTheCorrectlyRoundedOne) {
+    for (const float y : constant_divisors) {
+        const ConstantDivisor divisor = constant_divisor(y);
+        for (const Licence& licence : {licences[0], licences[2]})
+            for (uint32_t b = bits(1.0f); b < bits(4.0f); ++b) {
+                const float x = from_bits(b);
+                ASSERT_EQ(bits(plasma_quotient(x, divisor, licence)), bits(x / y))
+                    << x << "/" << y << " " << licence.name;
+            }
+        std::mt19937 random(11);
+        std::uniform_int_distribution<uint32_t> any_bits;
+        for (int n = 0; n < 200000; ++n) {
+            const float x = from_bits(any_bits(random));
+            if (!(std::fabs(x) >= 1e-30f && std::fabs(x) <= 1e30f)) continue;
+            for (const Licence& licence : licences)
+                ASSERT_EQ(bits(plasma_quotient(x, divisor, licence)), bits(x / y))
+                    << x << "/" << y << " " << licence.name;
+        }
+    }
+    // A quotient estimated by the reciprocal alone, with no step, errs.
+    int differs = 0;
+    for (uint32_t b = bits(1.0f); b < bits(2.0f); b += 7) {
+        volatile float estimate = from_bits(b) * (1.0f / 1.8f);
+        differs += bits(estimate) != bits(from_bits(b) / 1.8f);
+    }
+    EXPECT_GT(differs, 0);
 }
 
 // The effect time divided by a constant, as swirl turns its polar map, and
@@ -253,7 +351,7 @@ struct CheckerForm {
 };
 
 // The checker bit as the translated text computes it:
-// floor(plasma_mod(plasma_quotient(coordinate+a*speed,cell),2.,0.5)), with
+// floor(plasma_mod(plasma_quotient(coordinate+a*speed,cell,...),2.,0.5)), with
 // a*7 written as a*8-a, or (arcs) a product with the exact reciprocal of its
 // cell of 2.
 int translated_checker_bit(float coordinate, float a, const CheckerForm& form,
@@ -266,8 +364,9 @@ int translated_checker_bit(float coordinate, float a, const CheckerForm& form,
     } else {
         scrolled = multiply_add(a, form.speed, coordinate, licence);
     }
-    const float cells = form.cell == 2.0f ? scrolled * 0.5f
-                                          : plasma_quotient(scrolled, form.cell, licence);
+    const float cells = form.cell == 2.0f
+                            ? scrolled * 0.5f
+                            : plasma_quotient(scrolled, constant_divisor(form.cell), licence);
     return static_cast<int>(std::floor(plasma_mod(cells, 2.0f, 0.5f, licence)));
 }
 
@@ -305,8 +404,8 @@ TEST(LicenceCheck, TheCheckerBitsAreTheModels) {
 }
 
 // The quantisation as the translated texts write it, floor-first
-// uint(plasma_quotient(float(m),k)) and divide-first
-// uint(floor(plasma_quotient(i,k))), each wrapped by
+// uint(plasma_quotient(float(m),k,...)) and divide-first
+// uint(floor(plasma_quotient(i,k,...))), each wrapped by
 // uint(plasma_mod(float(m),256.,0.00390625)), against the model's index.
 TEST(LicenceCheck, TheQuantisationIsTheModels) {
     for (const float divisor : {5.5f, 5.75f}) {
@@ -330,10 +429,12 @@ TEST(LicenceCheck, TheQuantisationIsTheModels) {
                 };
                 const uint32_t m = static_cast<uint32_t>(std::floor(i));
                 ASSERT_EQ(wrap(static_cast<uint32_t>(
-                              plasma_quotient(static_cast<float>(m), divisor, licence))),
+                              plasma_quotient(static_cast<float>(m), constant_divisor(divisor),
+                                              licence))),
                           effect_model::quantise(i, floor_first))
                     << i << " " << licence.name;
-                ASSERT_EQ(wrap(static_cast<uint32_t>(std::floor(plasma_quotient(i, divisor, licence)))),
+                ASSERT_EQ(wrap(static_cast<uint32_t>(std::floor(
+                              plasma_quotient(i, constant_divisor(divisor), licence)))),
                           effect_model::quantise(i, divide_first))
                     << i << " " << licence.name;
             }

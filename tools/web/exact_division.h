@@ -17,8 +17,27 @@
 // normal range take the ordinary division: no text divides such values where
 // the rounding matters.
 //
+// A quotient by a constant y, the texts' cells and quantisation steps, is
+// cheaper: plasma_quotient(x,y,inverse,high,low), with the constant's
+// reciprocal rounded and y cut into two halves of 12 bits, all four written
+// by the translation. The estimate k=|x|*inverse is within a unit in the last
+// place of the quotient (two roundings of 2^-24); the remainder |x|-k*y is
+// exact, as the sum of k's and y's halves' four products (12 by 12 bits,
+// each exact) taken from |x| largest first, each difference exact since it
+// nearly cancels; one step of k by a unit up or down where the remainder is
+// more than half a unit's worth of y gives the correctly rounded quotient
+// (no quotient of two single-precision numbers lies halfway). Only products
+// that are exact meet a sum, so a fused multiply-add rounds them the same,
+// and there is no division for a licence to change; its own check found it
+// equal to the correctly rounded quotient for every dividend of two whole
+// binades, under either, for each constant the texts divide by (the
+// rounding depends on the dividend's significand only). A dividend of 0, or
+// below 1e-30 or above 1e30 in magnitude, or not a number, takes the
+// ordinary division.
+//
 // The translation writes plasma_quotient(x,y) for the divisions whose
-// rounding a whole picture follows bit for bit (glsl_es_translation.h), and
+// rounding a whole picture follows bit for bit (glsl_es_translation.h), the
+// five-argument form where y is a constant, and
 // plasma_mod(x,y,1/y) for mod(x,y) by a power of two y: the language's own
 // x-y*floor(x/y) with the exact reciprocal, so that no division is left to
 // the compiler's licence (every product in it is exact, so a fused
@@ -51,6 +70,16 @@ inline constexpr const char* exact_division =
     "if(n==16777216u){n=8388608u;e=e+1;}\n"
     "if(e<=0||e>=255)return x/y;\n"
     "return uintBitsToFloat(((xb^yb)&2147483648u)|(uint(e)<<23)|(n&8388607u));\n"
+    "}\n"
+    "float plasma_quotient(float x,float y,float inverse,float high,float low){\n"
+    "float a=abs(x);\n"
+    "if(!(a>=1e-30&&a<=1e30))return x/y;\n"
+    "float k=a*inverse;\n"
+    "float kh=uintBitsToFloat(floatBitsToUint(k)&4294963200u),kl=k-kh;\n"
+    "float r=(((a-kh*high)-kh*low)-kl*high)-kl*low;\n"
+    "float up=uintBitsToFloat(floatBitsToUint(k)+1u)-k,down=k-uintBitsToFloat(floatBitsToUint(k)-1u);\n"
+    "if(r>0.5*up*y)k=k+up;else if(r<-0.5*down*y)k=k-down;\n"
+    "return x<0.?-k:k;\n"
     "}\n";
 
 // plasma_mod alone, in plain float arithmetic: any version of the language

@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -490,15 +492,32 @@ private:
 
     // The quotient x/y written so that it rounds as a correctly rounded
     // division under any licence of the language, as far as the dialect
-    // can: a product with the exact reciprocal of a power of two, else our
+    // can: a product with the exact reciprocal of a power of two, our
+    // quotient by a constant with its reciprocal and halves, else our
     // integer division; else as written.
     std::string exact_quotient(const std::string& dividend, const std::string& divisor,
                                double divisor_number, const std::string& as_written) const {
         if (power_of_two(divisor_number))
             return dividend + "*" + float_literal(1.0 / divisor_number);
-        if (dialect_.exact_rewrites == ExactRewrites::all)
-            return "plasma_quotient(" + dividend + "," + divisor + ")";
-        return as_written;
+        if (dialect_.exact_rewrites != ExactRewrites::all) return as_written;
+        if (divisor_number > 0.0) {
+            const float y = static_cast<float>(divisor_number);
+            const float high = constant_high_half(y);
+            return "plasma_quotient(" + dividend + "," + divisor + "," +
+                   float_literal(1.0f / y) + "," + float_literal(high) + "," +
+                   float_literal(y - high) + ")";
+        }
+        return "plasma_quotient(" + dividend + "," + divisor + ")";
+    }
+
+    // The constant with the last 12 of its 24 significant bits cleared.
+    static float constant_high_half(float y) {
+        uint32_t bits;
+        std::memcpy(&bits, &y, sizeof bits);
+        bits &= 0xFFFFF000u;
+        float high;
+        std::memcpy(&high, &bits, sizeof high);
+        return high;
     }
 
     // A division a step function reads, made exact; anything else as it is.
