@@ -91,17 +91,17 @@ const Rewrite exact_rewrites[] = {
     // conversion to an integer, also through parentheses.
     // By a constant, with its reciprocal and its two halves of 12 bits.
     {"float i;float x=floor(i/5.5);",
-     "float i;float x=floor(plasma_quotient(i,5.5,0.18181818723678589,5.5,0.0));"},
+     "float i;float x=floor(plasma_quotient(i,5.5,0.18181818723678589,5.5));"},
     {"float i;uint m=uint(i/1.8);",
      "float i;uint m=uint(plasma_quotient(i,1.8,0.55555558204650879,1.7998046875,"
      "0.00019526481628417969));"},
     {"float i;int k=int((i/3.));",
-     "float i;int k=int(plasma_quotient(i,3.,0.3333333432674408,3.0,0.0));"},
+     "float i;int k=int(plasma_quotient(i,3.,0.3333333432674408,3.0));"},
     // By another value, the division in integers.
     {"uniform float b;float i;int k=int(i/b);",
      "uniform float b;float i;int k=int(plasma_quotient(i,b));"},
     {"float i;float x=mod((i+1.)/1.5,2.);",
-     "float i;float x=plasma_mod(plasma_quotient((i+1.),1.5,0.66666668653488159,1.5,0.0),2.,0.5);"},
+     "float i;float x=plasma_mod(plasma_quotient((i+1.),1.5,0.66666668653488159,1.5),2.,0.5);"},
     // mod by a power of two, with the exact reciprocal.
     {"float i;float x=mod(i,8);", "float i;float x=plasma_mod(i,8.0,0.125);"},
     {"float i;float x=floor(i/4.);", "float i;float x=floor(i*0.25);"},
@@ -160,8 +160,8 @@ const FrameValues frame_values[] = {
     // A pixel's own quotient stays in the text; a quotient of a call, which
     // the script does not compute, takes the exact quotient.
     {"uniform float a;float x=floor(gl_FragCoord.x/3.)+sqrt(a)/3.;",
-     "uniform float a;float x=floor(plasma_quotient(gl_FragCoord.x,3.,0.3333333432674408,3.0,0.0))+"
-     "plasma_quotient(sqrt(a),3.,0.3333333432674408,3.0,0.0);",
+     "uniform float a;float x=floor(plasma_quotient(gl_FragCoord.x,3.,0.3333333432674408,3.0))+"
+     "plasma_quotient(sqrt(a),3.,0.3333333432674408,3.0);",
      {}},
 };
 

@@ -441,15 +441,15 @@ TEST(LicenceCheck, TheQuantisationIsTheModels) {
     }
 }
 
-// plasma_sincos (tools/web/exact_trigonometry.h) step for step, its
-// products and sums as a compiler under the licence may do them; reduced
-// only by k quarter turns when whole_turns is false, as the function did
-// before it took n.
+// plasma_turns and plasma_wave (tools/web/exact_trigonometry.h) step for
+// step, their products and sums as a compiler under the licence may do
+// them; reduced only by k quarter turns when whole_turns is false, as the
+// functions did before they took n.
 struct SinCos {
     float sin, cos;
 };
 
-SinCos plasma_sincos(float x, const Licence& licence, bool whole_turns = true) {
+SinCos plasma_sin_cos(float x, const Licence& licence, bool whole_turns = true) {
     const float n = whole_turns
         ? std::floor(multiply_add(x, 0.00015542474284302443f, 0.5f, licence)) * 4096.0f
         : 0.0f;
@@ -462,24 +462,23 @@ SinCos plasma_sincos(float x, const Licence& licence, bool whole_turns = true) {
     w = w - k * 0.0004837512969970703125f;
     volatile float tail_k = k * 7.5497901264043321e-8f;
     const float r = w - multiply_add(n, 6.0771006282767104e-11f, tail_k, licence);
-    const float z = r * r;
-    const float s = multiply_add(
-        r * z,
-        multiply_add(z, multiply_add(z, -1.9515295891e-4f, 8.3321608736e-3f, licence),
-                     -1.6666654611e-1f, licence),
-        r, licence);
-    const float c = multiply_add(
-        z * z,
-        multiply_add(z,
-                     multiply_add(z, 2.443315711809948e-5f, -1.388731625493765e-3f, licence),
-                     4.166664568298827e-2f, licence),
-        multiply_add(-0.5f, z, 1.0f, licence), licence);
-    switch (static_cast<int>(k - 4.0f * std::floor(k * 0.25f))) {
-        case 0: return {s, c};
-        case 1: return {c, -s};
-        case 2: return {-s, -c};
-        default: return {-c, s};
-    }
+    const int quadrant = static_cast<int>(k - 4.0f * std::floor(k * 0.25f));
+    // plasma_wave: t+t*z*p(z), its coefficients picked by the quadrant.
+    const auto wave = [&](int quarter) {
+        const bool odd = (quarter & 1) == 1;
+        const float z = r * r, t = odd ? 1.0f : r;
+        const float p = multiply_add(
+            z,
+            multiply_add(z,
+                         multiply_add(z, odd ? 2.443315711809948e-5f : 0.0f,
+                                      odd ? -1.388731625493765e-3f : -1.9515295891e-4f, licence),
+                         odd ? 4.166664568298827e-2f : 8.3321608736e-3f, licence),
+            odd ? -0.5f : -1.6666654611e-1f, licence);
+        volatile float tz = t * z;
+        const float v = multiply_add(tz, p, t, licence);
+        return quarter >= 2 ? -v : v;
+    };
+    return {wave(quadrant), wave((quadrant + 1) & 3)};
 }
 
 // The error allowed against sin and cos in double precision: two units in
@@ -503,7 +502,13 @@ TEST(LicenceCheck, TheTrigonometryHoldsForAYearsArguments) {
           "float t=n*3.13855707645416259765625e-7;",
           "float k=floor((y-t)*0.63661974668502808+0.5);",
           "float w=((y-k*1.5703125)-t)-k*0.0004837512969970703125;",
-          "float r=w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);"})
+          "quadrant=int(k-4.0*floor(k*0.25));",
+          "return w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);",
+          "float p=(odd?-0.5:-1.6666654611e-1)+z*((odd?4.166664568298827e-2:8.3321608736e-3)+"
+          "z*((odd?-1.388731625493765e-3:-1.9515295891e-4)+z*(odd?2.443315711809948e-5:0.0)));",
+          "float v=t+t*z*p;", "return quadrant>=2?-v:v;",
+          "float plasma_sin(float x){int q;float r=plasma_turns(x,q);return plasma_wave(r,q);}",
+          "float plasma_cos(float x){int q;float r=plasma_turns(x,q);return plasma_wave(r,(q+1)&3);}"})
         EXPECT_TRUE(contains(text, statement)) << statement;
     const float largest = 2.1e8f;
     EXPECT_GT(largest, 0.123 * year * 25.0);
@@ -511,7 +516,7 @@ TEST(LicenceCheck, TheTrigonometryHoldsForAYearsArguments) {
         if (licence.reciprocal_division || licence.division_units_off != 0) continue;
         for (uint32_t b = 0; from_bits(b) < largest; b += 199)
             for (const float x : {from_bits(b), -from_bits(b)}) {
-                const SinCos value = plasma_sincos(x, licence);
+                const SinCos value = plasma_sin_cos(x, licence);
                 ASSERT_TRUE(near(value.sin, std::sin(static_cast<double>(x))))
                     << "sin " << x << " " << value.sin << " " << licence.name;
                 ASSERT_TRUE(near(value.cos, std::cos(static_cast<double>(x))))
@@ -521,7 +526,7 @@ TEST(LicenceCheck, TheTrigonometryHoldsForAYearsArguments) {
     // Reduced by k alone, as before, arguments above 1e5 fail.
     int failed = 0;
     for (float x = 1e5f; x < largest; x *= 1.001f)
-        failed += !near(plasma_sincos(x, licences[0], false).sin, std::sin(static_cast<double>(x)));
+        failed += !near(plasma_sin_cos(x, licences[0], false).sin, std::sin(static_cast<double>(x)));
     EXPECT_GT(failed, 1000);
 }
 

@@ -20,7 +20,8 @@
 // A quotient by a constant y, the texts' cells and quantisation steps, is
 // cheaper: plasma_quotient(x,y,inverse,high,low), with the constant's
 // reciprocal rounded and y cut into two halves of 12 bits, all four written
-// by the translation. The estimate k=|x|*inverse is within a unit in the last
+// by the translation (plasma_quotient(x,y,inverse,high) for a constant of
+// at most 12 bits, whose low half is 0). The estimate k=|x|*inverse is within a unit in the last
 // place of the quotient (two roundings of 2^-24); the remainder |x|-k*y is
 // exact, as the sum of k's and y's halves' four products (12 by 12 bits,
 // each exact) taken from |x| largest first, each difference exact since it
@@ -71,15 +72,22 @@ inline constexpr const char* exact_division =
     "if(e<=0||e>=255)return x/y;\n"
     "return uintBitsToFloat(((xb^yb)&2147483648u)|(uint(e)<<23)|(n&8388607u));\n"
     "}\n"
-    "float plasma_quotient(float x,float y,float inverse,float high,float low){\n"
+    "float plasma_rounded(float x,float y,float k,float r){\n"
     "float a=abs(x);\n"
     "if(!(a>=1e-30&&a<=1e30))return x/y;\n"
-    "float k=a*inverse;\n"
-    "float kh=uintBitsToFloat(floatBitsToUint(k)&4294963200u),kl=k-kh;\n"
-    "float r=(((a-kh*high)-kh*low)-kl*high)-kl*low;\n"
     "float up=uintBitsToFloat(floatBitsToUint(k)+1u)-k,down=k-uintBitsToFloat(floatBitsToUint(k)-1u);\n"
     "if(r>0.5*up*y)k=k+up;else if(r<-0.5*down*y)k=k-down;\n"
     "return x<0.?-k:k;\n"
+    "}\n"
+    "float plasma_quotient(float x,float y,float inverse,float high,float low){\n"
+    "float a=abs(x),k=a*inverse;\n"
+    "float kh=uintBitsToFloat(floatBitsToUint(k)&4294963200u),kl=k-kh;\n"
+    "return plasma_rounded(x,y,k,(((a-kh*high)-kh*low)-kl*high)-kl*low);\n"
+    "}\n"
+    "float plasma_quotient(float x,float y,float inverse,float high){\n"
+    "float a=abs(x),k=a*inverse;\n"
+    "float kh=uintBitsToFloat(floatBitsToUint(k)&4294963200u),kl=k-kh;\n"
+    "return plasma_rounded(x,y,k,(a-kh*high)-kl*high);\n"
     "}\n";
 
 // plasma_mod alone, in plain float arithmetic: any version of the language

@@ -24,27 +24,35 @@
 // Every rounded product is one that no fused multiply-add can change in
 // more than its last bits, and no division is left to the compiler; above
 // 2.1e8 n has more than 15 bits and the reduction loses accuracy. On the
-// reduced argument sin and cos are the usual single-precision minimax
-// polynomials; k's quadrant (n's is always 0) picks and signs them. Each
-// name starts with plasma_, which no text uses.
+// reduced argument r sin and cos are the usual single-precision minimax
+// polynomials, both written as t+t*z*p(z) with z=r*r (t=r for sin, 1 for
+// cos) so that one evaluation serves either: k's quadrant (n's is always 0)
+// picks the polynomial's coefficients and its sign, and sin and cos cost one
+// polynomial each rather than both. Each name starts with plasma_, which no
+// text uses.
 namespace glsl_es {
 
 inline constexpr const char* exact_trigonometry =
-    "vec2 plasma_sincos(float x){\n"
+    "float plasma_turns(float x,out int quadrant){\n"
     "float n=floor(x*0.00015542474284302443+0.5)*4096.0;\n"
     "float y=(x-n*1.5703125)-n*0.00048351287841796875;\n"
     "float t=n*3.13855707645416259765625e-7;\n"
     "float k=floor((y-t)*0.63661974668502808+0.5);\n"
     "float w=((y-k*1.5703125)-t)-k*0.0004837512969970703125;\n"
-    "float r=w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);\n"
-    "float z=r*r;\n"
-    "float s=r+r*z*(-1.6666654611e-1+z*(8.3321608736e-3+z*-1.9515295891e-4));\n"
-    "float c=1.0-0.5*z+z*z*(4.166664568298827e-2+z*(-1.388731625493765e-3+z*2.443315711809948e-5));\n"
-    "int quadrant=int(k-4.0*floor(k*0.25));\n"
-    "return quadrant==0?vec2(s,c):quadrant==1?vec2(c,-s):quadrant==2?vec2(-s,-c):vec2(-c,s);\n"
+    "quadrant=int(k-4.0*floor(k*0.25));\n"
+    "return w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);\n"
     "}\n"
-    "float plasma_sin(float x){return plasma_sincos(x).x;}\n"
-    "float plasma_cos(float x){return plasma_sincos(x).y;}\n"
-    "float plasma_tan(float x){vec2 v=plasma_sincos(x);return v.x/v.y;}\n";
+    "float plasma_wave(float r,int quadrant){\n"
+    "bool odd=(quadrant&1)==1;\n"
+    "float z=r*r,t=odd?1.0:r;\n"
+    "float p=(odd?-0.5:-1.6666654611e-1)+z*((odd?4.166664568298827e-2:8.3321608736e-3)+"
+    "z*((odd?-1.388731625493765e-3:-1.9515295891e-4)+z*(odd?2.443315711809948e-5:0.0)));\n"
+    "float v=t+t*z*p;\n"
+    "return quadrant>=2?-v:v;\n"
+    "}\n"
+    "float plasma_sin(float x){int q;float r=plasma_turns(x,q);return plasma_wave(r,q);}\n"
+    "float plasma_cos(float x){int q;float r=plasma_turns(x,q);return plasma_wave(r,(q+1)&3);}\n"
+    "float plasma_tan(float x){int q;float r=plasma_turns(x,q);"
+    "return plasma_wave(r,q)/plasma_wave(r,(q+1)&3);}\n";
 
 }  // namespace glsl_es

@@ -503,9 +503,10 @@ private:
         if (divisor_number > 0.0) {
             const float y = static_cast<float>(divisor_number);
             const float high = constant_high_half(y);
+            const float low = y - high;
             return "plasma_quotient(" + dividend + "," + divisor + "," +
-                   float_literal(1.0f / y) + "," + float_literal(high) + "," +
-                   float_literal(y - high) + ")";
+                   float_literal(1.0f / y) + "," + float_literal(high) +
+                   (low == 0.0f ? "" : "," + float_literal(low)) + ")";
         }
         return "plasma_quotient(" + dividend + "," + divisor + ")";
     }
