@@ -159,20 +159,17 @@ ConstantDivisor constant_divisor(float y) {
 
 float plasma_quotient(float x, const ConstantDivisor& divisor, const Licence& licence) {
     const float a = std::fabs(x);
-    if (!(a >= 1e-30f && a <= 1e30f)) return quotient(x, divisor.y, licence);
     volatile float k = a * divisor.inverse;
     const float kh = from_bits(bits(k) & 4294963200u), kl = k - kh;
     float r = multiply_add(-kh, divisor.high, a, licence);
     r = multiply_add(-kh, divisor.low, r, licence);
     r = multiply_add(-kl, divisor.high, r, licence);
     r = multiply_add(-kl, divisor.low, r, licence);
-    const float up = from_bits(bits(k) + 1u) - k, down = k - from_bits(bits(k) - 1u);
-    volatile float half_up = 0.5f * up, half_down = -0.5f * down;
-    float q = k;
-    if (r > half_up * divisor.y)
-        q = k + up;
-    else if (r < half_down * divisor.y)
-        q = k - down;
+    // plasma_rounded: k's neighbour towards the remainder, if the remainder
+    // is more than half the step's worth of y.
+    const float next = from_bits(bits(k) + (r > 0.0f ? 1u : 4294967295u));
+    volatile float half_step = 0.5f * std::fabs(next - k);
+    const float q = std::fabs(r) > half_step * divisor.y ? next : k;
     return x < 0.0f ? -q : q;
 }
 
@@ -462,7 +459,7 @@ SinCos plasma_sin_cos(float x, const Licence& licence, bool whole_turns = true) 
     w = w - k * 0.0004837512969970703125f;
     volatile float tail_k = k * 7.5497901264043321e-8f;
     const float r = w - multiply_add(n, 6.0771006282767104e-11f, tail_k, licence);
-    const int quadrant = static_cast<int>(k - 4.0f * std::floor(k * 0.25f));
+    const int quadrant = static_cast<int>(k) & 3;
     // plasma_wave: t+t*z*p(z), its coefficients picked by the quadrant.
     const auto wave = [&](int quarter) {
         const bool odd = (quarter & 1) == 1;
@@ -502,7 +499,7 @@ TEST(LicenceCheck, TheTrigonometryHoldsForAYearsArguments) {
           "float t=n*3.13855707645416259765625e-7;",
           "float k=floor((y-t)*0.63661974668502808+0.5);",
           "float w=((y-k*1.5703125)-t)-k*0.0004837512969970703125;",
-          "quadrant=int(k-4.0*floor(k*0.25));",
+          "quadrant=int(k)&3;",
           "return w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);",
           "float p=(odd?-0.5:-1.6666654611e-1)+z*((odd?4.166664568298827e-2:8.3321608736e-3)+"
           "z*((odd?-1.388731625493765e-3:-1.9515295891e-4)+z*(odd?2.443315711809948e-5:0.0)));",

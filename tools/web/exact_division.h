@@ -29,12 +29,13 @@
 // more than half a unit's worth of y gives the correctly rounded quotient
 // (no quotient of two single-precision numbers lies halfway). Only products
 // that are exact meet a sum, so a fused multiply-add rounds them the same,
-// and there is no division for a licence to change; its own check found it
-// equal to the correctly rounded quotient for every dividend of two whole
-// binades, under either, for each constant the texts divide by (the
-// rounding depends on the dividend's significand only). A dividend of 0, or
-// below 1e-30 or above 1e30 in magnitude, or not a number, takes the
-// ordinary division.
+// and there is no division for a licence to change; the licence check
+// (web.LicenceCheck) finds it equal to the correctly rounded quotient for
+// every dividend of two whole binades, under either, for each constant the
+// texts divide by (the rounding depends on the dividend's significand only),
+// and for dividends of any sign between 1e-30 and 1e30 in magnitude. A
+// dividend of 0 gives 0; one below 1e-30, where the products lose bits,
+// may be a unit off, as may one above 1e30.
 //
 // The translation writes plasma_quotient(x,y) for the divisions whose
 // rounding a whole picture follows bit for bit (glsl_es_translation.h), the
@@ -73,10 +74,8 @@ inline constexpr const char* exact_division =
     "return uintBitsToFloat(((xb^yb)&2147483648u)|(uint(e)<<23)|(n&8388607u));\n"
     "}\n"
     "float plasma_rounded(float x,float y,float k,float r){\n"
-    "float a=abs(x);\n"
-    "if(!(a>=1e-30&&a<=1e30))return x/y;\n"
-    "float up=uintBitsToFloat(floatBitsToUint(k)+1u)-k,down=k-uintBitsToFloat(floatBitsToUint(k)-1u);\n"
-    "if(r>0.5*up*y)k=k+up;else if(r<-0.5*down*y)k=k-down;\n"
+    "float next=uintBitsToFloat(floatBitsToUint(k)+(r>0.?1u:4294967295u));\n"
+    "if(abs(r)>0.5*abs(next-k)*y)k=next;\n"
     "return x<0.?-k:k;\n"
     "}\n"
     "float plasma_quotient(float x,float y,float inverse,float high,float low){\n"

@@ -39,7 +39,7 @@ inline constexpr const char* exact_trigonometry =
     "float t=n*3.13855707645416259765625e-7;\n"
     "float k=floor((y-t)*0.63661974668502808+0.5);\n"
     "float w=((y-k*1.5703125)-t)-k*0.0004837512969970703125;\n"
-    "quadrant=int(k-4.0*floor(k*0.25));\n"
+    "quadrant=int(k)&3;\n"
     "return w-(n*6.0771006282767104e-11+k*7.5497901264043321e-8);\n"
     "}\n"
     "float plasma_wave(float r,int quadrant){\n"
