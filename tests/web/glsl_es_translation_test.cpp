@@ -55,7 +55,7 @@ const Rewrite rewrites[] = {
     {"uniform float a;float x=2.*a+a*0.25;", "uniform float a;float x=2.*a+a*0.25;"},
     // Integer and unsigned arithmetic and comparisons stay as written.
     {"int k=1;float x;void main(){if(k+k!=1)x=.9;}", "int k=1;float x;void main(){if(k+k!=1)x=.9;}"},
-    {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=m/5u;}"},
+    {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=plasma_divided(m,5u,0.20000000298023224);}"},
     {"float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}",
      "float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}"},
     {"uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}",

@@ -527,4 +527,41 @@ TEST(LicenceCheck, TheTrigonometryHoldsForAYearsArguments) {
     EXPECT_GT(failed, 1000);
 }
 
+// plasma_divided (tools/web/exact_division.h) step for step: the unsigned
+// quotient by a constant from floats and products. No licence touches it
+// (its products meet no sum, and it divides nothing); it must be exact.
+uint32_t plasma_divided(uint32_t m, uint32_t d, float inverse) {
+    volatile float estimate = static_cast<float>(m) * inverse;
+    uint32_t q = static_cast<uint32_t>(estimate);
+    volatile float correction =
+        static_cast<float>(static_cast<int32_t>(m - q * d)) * inverse;
+    q = static_cast<uint32_t>(static_cast<int32_t>(q) +
+                              static_cast<int32_t>(std::floor(correction)));
+    const int32_t r = static_cast<int32_t>(m - q * d);
+    return r < 0 ? q - 1u : r >= static_cast<int32_t>(d) ? q + 1u : q;
+}
+
+// arcs divides its index by 5u: every index below 2^24, then spread ones
+// and the neighbours of whole multiples up to 2^32, for it and other
+// divisors.
+TEST(LicenceCheck, TheUnsignedQuotientIsExact) {
+    EXPECT_TRUE(contains(translated("arcs"), "m=plasma_divided(m,5u,0.20000000298023224);"));
+    for (const uint32_t d : {5u, 2u, 3u, 7u, 11u, 255u, 1000u}) {
+        const float inverse = static_cast<float>(1.0 / d);
+        for (uint32_t m = 0; m < (1u << 24); m += d == 5u ? 1u : 13u)
+            ASSERT_EQ(plasma_divided(m, d, inverse), m / d) << m << "/" << d;
+        std::mt19937 random(d);
+        std::uniform_int_distribution<uint32_t> any;
+        for (int n = 0; n < 1000000; ++n) {
+            const uint32_t m = any(random);
+            ASSERT_EQ(plasma_divided(m, d, inverse), m / d) << m << "/" << d;
+            const uint32_t whole = m / d * d;
+            for (const uint32_t near : {whole - 1u, whole, whole + 1u})
+                ASSERT_EQ(plasma_divided(near, d, inverse), near / d) << near << "/" << d;
+        }
+        for (const uint32_t m : {4294967295u, 4294967294u, 4294967295u / d * d})
+            ASSERT_EQ(plasma_divided(m, d, inverse), m / d) << m << "/" << d;
+    }
+}
+
 }  // namespace

@@ -89,6 +89,22 @@ inline constexpr const char* exact_division =
     "return plasma_rounded(x,y,k,(a-kh*high)-kl*high);\n"
     "}\n";
 
+// plasma_divided(m,d,inverse): the unsigned quotient m/d by a constant d of
+// at least 2, inverse its reciprocal rounded, without an integer division,
+// which many renderers (Chromium's among them) do one pixel at a time. The
+// estimate from float(m)*inverse is within m*2^-22/d+1 of the quotient; the
+// remainder it leaves, taken exactly in unsigned arithmetic (modulo 2^32,
+// read as a signed number, which it fits), moves it to within one, and the
+// remainder's sign and size settle the last step. Exact for every m (the
+// licence check takes every m below 2^24 and spread ones up to 2^32).
+inline constexpr const char* unsigned_quotient =
+    "uint plasma_divided(uint m,uint d,float inverse){\n"
+    "uint q=uint(float(m)*inverse);\n"
+    "q=uint(int(q)+int(floor(float(int(m-q*d))*inverse)));\n"
+    "int r=int(m-q*d);\n"
+    "return r<0?q-1u:r>=int(d)?q+1u:q;\n"
+    "}\n";
+
 // plasma_mod alone, in plain float arithmetic: any version of the language
 // can take it.
 inline constexpr const char* exact_remainder =

@@ -24,7 +24,8 @@ const std::string source_version_line = "#version 130\n";
 // output, our own trigonometric functions and our exact quotient.
 std::string es_prologue() {
     return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\nout vec4 ") +
-           colour_output + ";\n" + exact_trigonometry + exact_division + exact_remainder;
+           colour_output + ";\n" + exact_trigonometry + exact_division + unsigned_quotient +
+           exact_remainder;
 }
 
 // The prefix of the names the translation adds.
@@ -413,7 +414,13 @@ private:
             floats && !left.script.empty() && !right.script.empty()
                 ? "Math.fround(" + left.script + op.text + right.script + ")"
                 : "";
-        if (floats && op.text == "/") {
+        if (left.type == Type::uint_ && right.type == Type::uint_ && op.text == "/" &&
+            right.literal && right.number >= 2.0 && dialect_.unsigned_quotients_in_floats) {
+            // A renderer may divide integers one pixel at a time; by a
+            // constant the same quotient comes from floats and products.
+            left.body = "plasma_divided(" + left.body + "," + right.lead + right.body + "," +
+                        float_literal(static_cast<float>(1.0 / right.number)) + ")";
+        } else if (floats && op.text == "/") {
             // A quotient the same for every pixel shifts the whole picture
             // with its last bit: always exact, computed once a frame where
             // the dialect can. Any other is kept apart until it is known
@@ -713,7 +720,7 @@ private:
 
 const ShadingDialect& webgl2_dialect() {
     static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false,
-                                       ExactRewrites::all, true};
+                                       ExactRewrites::all, true, true};
     return webgl2;
 }
 

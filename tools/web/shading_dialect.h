@@ -51,6 +51,10 @@ struct ShadingDialect {
     // glsl_es_translation.h), instead of an exact quotient every pixel works
     // out again.
     bool frame_values = false;
+    // Whether an unsigned quotient by a constant is written as
+    // plasma_divided (exact_division.h), in floats and products, for
+    // renderers that divide integers one pixel at a time.
+    bool unsigned_quotients_in_floats = false;
 };
 
 }  // namespace glsl_es
