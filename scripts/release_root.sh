@@ -165,33 +165,54 @@ install_into() {
   ' bash "$root" "$@"
 }
 
+root_is_current() {
+  [ -f "$1/.release-root-key" ] && [ "$(cat "$1/.release-root-key")" = "$2" ]
+}
+
+# Takes the lock of a root on descriptor $1: shared while the root is current
+# (any number of runs use it at once), exclusive only to make it anew, which
+# so waits until no run is using the old one.
+lock_current() {
+  local descriptor=$1 root=$2 key=$3
+  shift 3
+  flock -s "$descriptor"
+  root_is_current "$root" "$key" && return 0
+  flock -x "$descriptor"
+  root_is_current "$root" "$key" || "$@"
+  flock -s "$descriptor"
+}
+
+make_set() {
+  local release=$1 set=$2 root=$3 key=$4 packages
+  mapfile -t packages < <(set_packages "$release" "$set")
+  echo "release_root.sh: making the $release root with the set '$set' (${#packages[@]} packages)" >&2
+  rm -rf "$root" "$root.new"
+  cp -a "$cache/$release-base" "$root.new"
+  install_into "$root.new" "${packages[@]}" >"$cache/$release-$set.log" 2>&1 ||
+    { echo "release_root.sh: installing the set '$set' failed, see $cache/$release-$set.log" >&2; exit 1; }
+  echo "$key" >"$root.new/.release-root-key"
+  mv "$root.new" "$root"
+}
+
+# Makes the root current and leaves its lock held shared on descriptor 8, so
+# that it is not made anew while this script uses it.
 prepare() {
-  local release=$1 set=$2 root key
+  local release=$1 set=$2 root
   check_release "$release"
   mkdir -p "$cache"
   root=$cache/$release-$set
-  # One maker at a time for each root; a run that finds it being made waits.
   exec 9>"$cache/$release-base.lock"
-  flock 9
-  make_base "$release"
-  flock -u 9
-  [ "$set" = base ] && { echo "$root"; return; }
-  exec 8>"$cache/$release-$set.lock"
-  flock 8
-  key=$(root_key "$release" "$set")
-  if ! [ -f "$root/.release-root-key" ] || [ "$(cat "$root/.release-root-key")" != "$key" ]; then
-    local packages
-    mapfile -t packages < <(set_packages "$release" "$set")
-    echo "release_root.sh: making the $release root with the set '$set' (${#packages[@]} packages)" >&2
-    rm -rf "$root" "$root.new"
-    cp -a "$cache/$release-base" "$root.new"
-    install_into "$root.new" "${packages[@]}" >"$cache/$release-$set.log" 2>&1 ||
-      { echo "release_root.sh: installing the set '$set' failed, see $cache/$release-$set.log" >&2; exit 1; }
-    echo "$key" >"$root.new/.release-root-key"
-    mv "$root.new" "$root"
+  lock_current 9 "$cache/$release-base" "$(root_key "$release" base)" make_base "$release"
+  if [ "$set" = base ]; then
+    exec 8>&9
+  else
+    exec 8>"$cache/$release-$set.lock"
+    local key
+    key=$(root_key "$release" "$set")
+    lock_current 8 "$root" "$key" make_set "$release" "$set" "$root" "$key"
   fi
-  flock -u 8
-  echo "$root"
+  exec 9>&-
+  prepared_root=$root
 }
 
 run() {
@@ -213,8 +234,9 @@ run() {
     esac
   done
   [ $# -gt 0 ] || die "no command to run"
-  local root
-  root=$(prepare "$release" "$set")
+  local root prepared_root
+  prepare "$release" "$set"
+  root=$prepared_root
 
   # The writable layer lives beside the cache (overlay needs a real file system
   # under it) and goes when the run ends, however it ends.
@@ -293,7 +315,7 @@ run() {
 [ $# -ge 1 ] || usage
 [ "$(id -u)" -eq 0 ] || die "needs root (debootstrap, mounts and namespaces)"
 case $1 in
-  prepare) [ $# -eq 3 ] || usage; prepare "$2" "$3" ;;
+  prepare) [ $# -eq 3 ] || usage; prepare "$2" "$3"; echo "$prepared_root" ;;
   run) [ $# -ge 4 ] || usage; check_release "$2"; shift; run "$@" ;;
   -h|--help) usage ;;
   *) die "unknown command '$1' (prepare or run)" ;;
