@@ -30,9 +30,13 @@ namespace {
 
 constexpr double required_exact_share = 0.999;
 
-// Cogl's version line, which comes first in what it compiles.
+// As Cogl compiles a pipeline whose fragment stage a snippet replaces: its
+// version line and its name for the fragment's colour first, the snippet's
+// declarations (the text), then a main that runs the snippet's code.
 std::string as_cogl_compiles(const ProgramEntry& effect) {
-    return "#version 110\n" + glsl_es::translate(effect.record->source_text, cogl_dialect::dialect());
+    return std::string("#version 110\n#define cogl_color_out gl_FragColor\n") +
+           glsl_es::translate(effect.record->source_text, cogl_dialect::dialect()) +
+           "\nvoid main() {\n" + cogl_dialect::snippet_replace + "}\n";
 }
 
 // The picture's rows bottom-up, as a window's, whichever way the

@@ -45,6 +45,9 @@ struct ShadingDialect {
     // Which exact rewrites the target takes; the prologue defines the
     // functions they call (exact_division.h).
     ExactRewrites exact_rewrites;
+    // The name written for the texts' main: another one where the target
+    // calls the text's function from a main of its own.
+    std::string entry_point = "main";
 };
 
 }  // namespace glsl_es

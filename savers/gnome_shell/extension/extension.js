@@ -9,7 +9,6 @@
 
 const ExtensionUtils = imports.misc.extensionUtils;
 const Me = ExtensionUtils.getCurrentExtension();
-const {collectDroppedPictures} = Me.imports.effectSurface;
 const {PowerState} = Me.imports.powerState;
 const {Saver} = Me.imports.saver;
 const {Wallpaper} = Me.imports.wallpaper;
@@ -42,7 +41,6 @@ class PlasmaExtension {
         this._saver.destroy();
         this._power.destroy();
         this._wallpaper = this._saver = this._power = this._settings = null;
-        collectDroppedPictures();
     }
 }
 
