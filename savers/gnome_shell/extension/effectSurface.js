@@ -1,26 +1,26 @@
-'use strict';
-/* exported EffectClock, EffectSurface, findEffect, pictureOnEachMonitor */
-
 // One monitor's picture of an effect: an actor the size of the monitor that
 // draws itself straight into the frame through a Cogl pipeline of its own,
 // whose whole fragment stage is the effect's text, and the clock the
 // pictures share.
 
-const {Clutter, Cogl, GLib, GObject, cairo} = imports.gi;
-const Main = imports.ui.main;
+import Clutter from 'gi://Clutter';
+import Cogl from 'gi://Cogl';
+import GLib from 'gi://GLib';
+import GObject from 'gi://GObject';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {effects, snippetReplace, windowCoordinateUniforms} from './effects.js';
+import {viewLayout} from './shellDifferences.js';
 
-const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {effects, snippetReplace, windowCoordinateUniforms} = Me.imports.effects;
 // The named effect's record (name, speed, text); the first one for a name
 // the settings should not hold.
-function findEffect(name) {
+export function findEffect(name) {
     return effects.find(effect => effect.name === name) ?? effects[0];
 }
 
 // The programs' clock: each frame adds the seconds since the last one times
 // the speed factor, summed in double precision and kept in single, which
 // is what the text receives.
-var EffectClock = class {
+export class EffectClock {
     constructor() {
         this._last = GLib.get_monotonic_time();
         this.effectTime = 0;
@@ -32,7 +32,7 @@ var EffectClock = class {
         this._last = now;
         return this.effectTime;
     }
-};
+}
 
 // Each effect's snippet, made once for as long as the Shell runs: Cogl keeps
 // a built program for each set of snippets it has drawn, told apart by the
@@ -123,8 +123,7 @@ class PlasmaEffectActor extends Clutter.Actor {
             return false;
         // The framebuffer holds the monitor's view, or (a screenshot of the
         // whole stage) all of the stage from its corner.
-        const layout = new cairo.RectangleInt();
-        view.get_layout(layout);
+        const layout = viewLayout(view);
         let scale = framebuffer.get_width() / layout.width;
         let [originX, originY] = [layout.x, layout.y];
         if (Math.abs(framebuffer.get_height() - layout.height * scale) > 0.5) {
@@ -159,7 +158,7 @@ class PlasmaEffectActor extends Clutter.Actor {
     }
 });
 
-var EffectSurface = class {
+export class EffectSurface {
     // monitor: a layout manager's monitor (x, y, width, height, index),
     // whose picture this is. Placed, the actor covers the monitor on the
     // stage; otherwise its parent's layout gives it its place and size, and
@@ -191,12 +190,12 @@ var EffectSurface = class {
     destroy() {
         this.actor.destroy();
     }
-};
+}
 
 // A picture of the effect on each monitor as the layout has them now, each
 // added to parent, the ones before destroyed: for the wallpaper and the
 // saver, which cover every monitor again whenever they change.
-function pictureOnEachMonitor(parent, effect, before) {
+export function pictureOnEachMonitor(parent, effect, before) {
     before.forEach(surface => surface.destroy());
     return Main.layoutManager.monitors.map(monitor => {
         const surface = new EffectSurface(monitor, effect);

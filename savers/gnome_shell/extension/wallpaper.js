@@ -1,6 +1,3 @@
-'use strict';
-/* exported Wallpaper */
-
 // The live wallpaper: the chosen effect as the desktop background on every
 // monitor, each at its own size in pixels, all at the time of one clock, at
 // most frame-cap frames a second. Above the normal background actors and
@@ -12,14 +9,13 @@
 // Under the screen saver it is paused and draws nothing either. The
 // overview's workspace previews show the same moving pictures, scaled down.
 
-const {Clutter, GLib} = imports.gi;
-const Main = imports.ui.main;
+import Clutter from 'gi://Clutter';
+import GLib from 'gi://GLib';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {EffectClock, findEffect, pictureOnEachMonitor} from './effectSurface.js';
+import {WorkspacePreviews} from './workspacePreviews.js';
 
-const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {EffectClock, findEffect, pictureOnEachMonitor} = Me.imports.effectSurface;
-const {WorkspacePreviews} = Me.imports.workspacePreviews;
-
-var Wallpaper = class {
+export class Wallpaper {
     constructor(settings, power) {
         this._settings = settings;
         this._power = power;
@@ -129,4 +125,4 @@ var Wallpaper = class {
         this._group.destroy();
         this._surfaces = [];
     }
-};
+}
