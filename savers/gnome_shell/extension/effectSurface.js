@@ -9,7 +9,6 @@ import GLib from 'gi://GLib';
 import GObject from 'gi://GObject';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 import {effects, snippetReplace, windowCoordinateUniforms} from './effects.js';
-import {viewLayout} from './shellDifferences.js';
 
 // The named effect's record (name, speed, text); the first one for a name
 // the settings should not hold.
@@ -32,6 +31,13 @@ export class EffectClock {
         this._last = now;
         return this.effectTime;
     }
+}
+
+// The monitor whose rectangle holds the stage's point (x, y): the one whose
+// view the actor there is painted into.
+function monitorAt(x, y) {
+    return Main.layoutManager.monitors.find(monitor => x >= monitor.x && y >= monitor.y &&
+        x < monitor.x + monitor.width && y < monitor.y + monitor.height);
 }
 
 // Each effect's snippet, made once for as long as the Shell runs: Cogl keeps
@@ -118,20 +124,20 @@ class PlasmaEffectActor extends Clutter.Actor {
 
     // Whether the picture has a place: a view of a monitor and a size.
     _place(framebuffer, pipeline) {
-        const [view] = this.peek_stage_views();
-        if (!view || !this.pictureSize)
+        const [x, y] = this.get_transformed_position();
+        const [drawnWidth, drawnHeightOnStage] = this.get_transformed_size();
+        const monitor = monitorAt(x + drawnWidth / 2, y + drawnHeightOnStage / 2);
+        if (!monitor || !this.pictureSize || this.peek_stage_views().length === 0)
             return false;
-        // The framebuffer holds the monitor's view, or (a screenshot of the
-        // whole stage) all of the stage from its corner.
-        const layout = viewLayout(view);
-        let scale = framebuffer.get_width() / layout.width;
-        let [originX, originY] = [layout.x, layout.y];
-        if (Math.abs(framebuffer.get_height() - layout.height * scale) > 0.5) {
+        // The framebuffer holds the view of the monitor the actor lies on,
+        // or (a screenshot of the whole stage) all of the stage from its
+        // corner.
+        let scale = framebuffer.get_width() / monitor.width;
+        let [originX, originY] = [monitor.x, monitor.y];
+        if (Math.abs(framebuffer.get_height() - monitor.height * scale) > 0.5) {
             scale = framebuffer.get_width() / global.stage.width;
             [originX, originY] = [0, 0];
         }
-        const [x, y] = this.get_transformed_position();
-        const [drawnWidth] = this.get_transformed_size();
         const width = Math.round(this.pictureSize.width * scale);
         const height = Math.round(this.pictureSize.height * scale);
         // The picture's pixels a framebuffer pixel spans: exactly 1, at

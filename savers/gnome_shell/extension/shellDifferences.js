@@ -2,21 +2,9 @@
 // runs on (43 to 51), each in one place; everything else is the same in
 // all of them.
 
-import cairo from 'gi://cairo';
+import Clutter from 'gi://Clutter';
+import GObject from 'gi://GObject';
 import Meta from 'gi://Meta';
-import * as Config from 'resource:///org/gnome/shell/misc/config.js';
-
-const shellMajor = Number.parseInt(Config.PACKAGE_VERSION, 10);
-
-// A stage view's rectangle on the stage: filled into a cairo rectangle
-// before 45, returned (as a Mtk.Rectangle) from 45 on.
-export function viewLayout(view) {
-    if (shellMajor >= 45)
-        return view.get_layout();
-    const layout = new cairo.RectangleInt();
-    view.get_layout(layout);
-    return layout;
-}
 
 // A function to run once before the next redraw: Meta's own before 44, the
 // compositor's list of them from 44 on.
@@ -36,4 +24,10 @@ export function removeLater(id) {
 export function cursorTracker() {
     return global.backend.get_cursor_tracker?.() ??
         Meta.CursorTracker.get_for_display(global.display);
+}
+
+// The signal an actor gives when a child is added to it: its container's
+// 'actor-added' before 46, its own 'child-added' from 46 on.
+export function childAddedSignal() {
+    return GObject.signal_lookup('child-added', Clutter.Actor) ? 'child-added' : 'actor-added';
 }

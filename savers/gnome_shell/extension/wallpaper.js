@@ -11,8 +11,10 @@
 
 import Clutter from 'gi://Clutter';
 import GLib from 'gi://GLib';
+import Meta from 'gi://Meta';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 import {EffectClock, findEffect, pictureOnEachMonitor} from './effectSurface.js';
+import {childAddedSignal} from './shellDifferences.js';
 import {WorkspacePreviews} from './workspacePreviews.js';
 
 export class Wallpaper {
@@ -26,11 +28,15 @@ export class Wallpaper {
         this._paused = false;
 
         this._group = new Clutter.Actor({name: 'plasma-wallpaper'});
-        const backgrounds = Main.layoutManager._backgroundGroup;
+        // The desktop's background group, the one under the windows'
+        // actors, which the window manager keeps below them.
+        const backgrounds = global.window_group.get_children()
+            .find(actor => actor instanceof Meta.BackgroundGroup);
+        this._backgrounds = backgrounds;
         backgrounds.add_child(this._group);
         // The layout manager adds a monitor's new background actors as it
         // makes them: the pictures stay above.
-        backgrounds.connectObject('actor-added',
+        backgrounds.connectObject(childAddedSignal(),
             () => backgrounds.set_child_above_sibling(this._group, null), this);
 
         Main.layoutManager.connectObject('monitors-changed', () => this._followMonitors(), this);
@@ -116,7 +122,7 @@ export class Wallpaper {
 
     destroy() {
         this._stopTimer();
-        Main.layoutManager._backgroundGroup.disconnectObject(this);
+        this._backgrounds.disconnectObject(this);
         Main.layoutManager.disconnectObject(this);
         global.display.disconnectObject(this);
         this._power.disconnectChanged(this);
@@ -124,5 +130,6 @@ export class Wallpaper {
         this._previews.destroy();
         this._group.destroy();
         this._surfaces = [];
+        this._backgrounds = null;
     }
 }

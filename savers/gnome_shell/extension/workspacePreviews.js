@@ -11,7 +11,7 @@ import Meta from 'gi://Meta';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
 import {WorkspaceBackground} from 'resource:///org/gnome/shell/ui/workspace.js';
 import {EffectSurface} from './effectSurface.js';
-import {addLater, removeLater} from './shellDifferences.js';
+import {addLater, childAddedSignal, removeLater} from './shellDifferences.js';
 
 export class WorkspacePreviews {
     // onChanged(): called when previews come or go, so that the wallpaper
@@ -92,7 +92,7 @@ export class WorkspacePreviews {
             source: group, coordinate: Clutter.BindCoordinate.SIZE,
         }));
         group.add_child(surface.actor);
-        group.connectObject('actor-added',
+        group.connectObject(childAddedSignal(),
             () => group.set_child_above_sibling(surface.actor, null), this);
         background.connectObject('destroy', () => {
             this._removePicture(background);
