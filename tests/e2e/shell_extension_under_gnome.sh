@@ -356,6 +356,10 @@ if [ "$layout" = one ]; then
     test -z "$(grep -E 'CRITICAL|WARNING|JS ERROR' "$shell_work/out/prefs.out")"
   log_mark=$(($(shell_log | wc -l) + 1))
   title=$(shell_eval "Main.extensionManager.lookup('$uuid').metadata.name")
+  # The Extensions application, which the bus starts, finds the Shell's
+  # display and settings through the bus's activation environment.
+  as_shell_user dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 \
+    XDG_RUNTIME_DIR="$shell_work/run" GSETTINGS_BACKEND=keyfile
   as_shell_user gnome-extensions prefs "$uuid"
   expect "gnome-extensions prefs opens the preferences window" becomes \
     "global.get_window_actors().some(actor => actor.meta_window.get_title() === $title)" true 60
