@@ -6,7 +6,8 @@
 # (extension off) and with the wallpaper at a cap of 30 frames a second, on
 # one monitor (1280x720) and on two (and 800x600), each layout in a fresh
 # headless Shell; a wallpaper frame's cost is the difference over the frames
-# the stage painted, all monitors' pictures in one frame. Then, in the same
+# drawn, a frame being every monitor's picture (the stage paints each
+# monitor's view apart and counts each paint). Then, in the same
 # run, bench/offscreen_rate's processor time a finished frame takes for the
 # same text at each monitor's size, summed over the layout's monitors, and
 # the ratio of the two, which the extension keeps at most 1.15. The same
@@ -77,11 +78,11 @@ for layout in one two; do
   done
   awk -v layout="${sizes[*]}" -v idle="$idle_ticks" -v ticks="$ticks" -v frames="$frames" \
       -v idle_frames="$idle_frames" -v hz="$ticks_per_second" -v s="$seconds" \
-      -v offscreen="$offscreen" '
+      -v offscreen="$offscreen" -v monitors="${#sizes[@]}" '
     BEGIN {
-      frame = 1000 * (ticks - idle) / hz / frames
+      frame = 1000 * (ticks - idle) / hz / (frames / monitors)
       printf "%-18s normal background %5.1f %% of a core (%d frames); wallpaper %5.1f %% of a core, %5.1f frames/s\n",
-             layout, 100 * idle / hz / s, idle_frames, 100 * ticks / hz / s, frames / s
+             layout, 100 * idle / hz / s, idle_frames, 100 * ticks / hz / s, frames / monitors / s
       printf "%-18s a wallpaper frame %6.2f ms of processor time; offscreen %6.2f ms; ratio %.2f\n",
              layout, frame, offscreen, frame / offscreen
     }'
