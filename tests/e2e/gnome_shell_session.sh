@@ -46,7 +46,7 @@ as_shell_user() {
   local environment=(XDG_RUNTIME_DIR="$shell_work/run" HOME="$shell_work/home"
     GSETTINGS_BACKEND=keyfile DBUS_SESSION_BUS_ADDRESS="$session_bus"
     XDG_DATA_DIRS="${shell_data_dirs:-/usr/local/share:/usr/share}"
-    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" NO_AT_BRIDGE=1)
+    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" NO_AT_BRIDGE=1 GTK_A11Y=none)
   if [ "$(id -u)" -eq 0 ]; then
     runuser -u "$desktop_account" -- env "${environment[@]}" "$@"
   else

@@ -346,7 +346,11 @@ if [ "$layout" = one ]; then
   # that nothing reaches the Shell's); then opened as a user opens them.
   here=$(dirname "${BASH_SOURCE[0]}")
   extension_dir=$(shell_eval "Main.extensionManager.lookup('$uuid').path" | tr -d '"')
+  # The Shell's own libraries, which its preferences base class imports, as
+  # the Extensions application finds them.
   as_shell_user env WAYLAND_DISPLAY=wayland-0 GSETTINGS_BACKEND=memory \
+    GI_TYPELIB_PATH=/usr/lib/gnome-shell/girepository-1.0:/usr/lib/gnome-shell \
+    LD_LIBRARY_PATH=/usr/lib/gnome-shell \
     gjs "$here/shell_prefs_check.js" "$extension_dir" "$here/prefs_harness" \
     >"$shell_work/out/prefs.out" 2>&1
   prefs_status=$?

@@ -28,7 +28,8 @@ async function loadPreferences() {
     if (esModules) {
         Gio.Resource.load(extensionsResources)._register();
         const {default: Preferences} = await import(`file://${extensionDir}/prefs.js`);
-        const preferences = new Preferences({...metadata, path: extensionDir});
+        const preferences = new Preferences(
+            {...metadata, path: extensionDir, dir: Gio.File.new_for_path(extensionDir)});
         return [window => preferences.fillPreferencesWindow(window), () => preferences.getSettings()];
     }
     globalThis.plasmaExtensionDir = extensionDir;
