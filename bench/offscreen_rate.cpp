@@ -1,10 +1,13 @@
 // Frames per second of one program's text drawn offscreen, back to back, at
 // a given size: the baseline for the on-screen rates in run_benchmarks.sh.
 //
-// usage: offscreen_rate PROGRAM WIDTHxHEIGHT [--seconds S] [--warm-up S]
+// usage: offscreen_rate PROGRAM WIDTHxHEIGHT [--seconds S] [--warm-up S] [--processor-time]
 //        offscreen_rate --renderer
-// Prints one line: "<finished fps> <read-back fps>"; with --renderer, the
-// driver's name for the renderer it draws with, for the benchmark's heading.
+// Prints one line: "<finished fps> <read-back fps>", with --processor-time
+// then the processor time (all threads, the renderer's included) a finished
+// frame took, in milliseconds, as the Shell extension's cost benchmark
+// compares with; with --renderer, the driver's name for the renderer it
+// draws with, for the benchmark's heading.
 //
 // What counts as one frame. On screen, a program draws its quad and calls
 // SwapBuffers. On this software renderer the swap waits until the frame is
@@ -31,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <functional>
 #include <string>
@@ -49,6 +53,7 @@ struct Options {
     int height = 0;
     double seconds = 3.0;
     double warm_up = 1.0;
+    bool processor_time = false;
 };
 
 [[noreturn]] void usage(const char* message) {
@@ -77,6 +82,11 @@ Options parse(int argc, char** argv) {
         options.width < 1 || options.height < 1)
         usage("the size must read WIDTHxHEIGHT, e.g. 1024x768");
     for (int index = 3; index < argc; index += 2) {
+        if (std::strcmp(argv[index], "--processor-time") == 0) {
+            options.processor_time = true;
+            --index;
+            continue;
+        }
         if (index + 1 >= argc) usage("an option lacks its value");
         if (std::strcmp(argv[index], "--seconds") == 0)
             options.seconds = positive_seconds(argv[index + 1]);
@@ -92,15 +102,25 @@ double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The process's processor time so far, all its threads, in milliseconds.
+double processor_milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Calls frame(a) back to back, for the warm-up and then for the measured
-// seconds, and returns the measured frames per second.
-double frames_per_second(const Options& options, const std::function<void(float)>& frame) {
+// seconds, and returns the measured frames per second; with
+// processor_per_frame, also the processor time a measured frame took.
+double frames_per_second(const Options& options, const std::function<void(float)>& frame,
+                         double* processor_per_frame = nullptr) {
     const Clock::time_point started = Clock::now();
     const double speed = options.program->record->speed_factor;
     auto effect_time = [&] { return static_cast<float>(since(started) * speed); };
 
     while (since(started) < options.warm_up) frame(effect_time());
     const Clock::time_point measuring = Clock::now();
+    const double processor_before = processor_milliseconds();
     long frames = 0;
     double elapsed = 0.0;
     do {
@@ -108,6 +128,8 @@ double frames_per_second(const Options& options, const std::function<void(float)
         ++frames;
         elapsed = since(measuring);
     } while (elapsed < options.seconds);
+    if (processor_per_frame)
+        *processor_per_frame = (processor_milliseconds() - processor_before) / static_cast<double>(frames);
     return static_cast<double>(frames) / elapsed;
 }
 
@@ -130,16 +152,23 @@ int main(int argc, char** argv) {
         offscreen::EffectProgram program(context, options.program->record->source_text);
 
         offscreen::EffectRenderer renderer(context, program, options.width, options.height);
-        const double finished_rate = frames_per_second(options, [&](float a) {
-            renderer.draw(a);
-            glFinish();
-        });
+        double processor_per_frame = 0.0;
+        const double finished_rate = frames_per_second(
+            options,
+            [&](float a) {
+                renderer.draw(a);
+                glFinish();
+            },
+            &processor_per_frame);
 
         offscreen::Frame frame;
         const double read_back_rate =
             frames_per_second(options, [&](float a) { renderer.render_into(a, frame); });
 
-        std::printf("%.2f %.2f\n", finished_rate, read_back_rate);
+        if (options.processor_time)
+            std::printf("%.2f %.2f %.2f\n", finished_rate, read_back_rate, processor_per_frame);
+        else
+            std::printf("%.2f %.2f\n", finished_rate, read_back_rate);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "offscreen_rate: %s\n", error.what());

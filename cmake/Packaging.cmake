@@ -42,8 +42,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The extension's settings schema is compiled by the system's trigger for
-  # /usr/share/glib-2.0/schemas; the extension itself needs the Shell.
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell (>= 43)")
+  # /usr/share/glib-2.0/schemas; the extension itself needs the Shell of the
+  # versions its installed form loads.
+  if(PLASMA_SHELL_EXTENSION_FORM STREQUAL gnome43)
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell (>= 43), gnome-shell (<< 45)")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell (>= 45)")
+  endif()
   include(cmake/DebianDocuments.cmake)
 endif()
 

@@ -12,8 +12,8 @@ const glsl_es::ShadingDialect& dialect() {
             ")*" + scale_uniform + ")+.5,floor((" + base_uniform + "+" + upward_uniform +
             "*gl_FragCoord.y)*" + scale_uniform + ")+.5,gl_FragCoord.zw);}\n" +
             glsl_es::exact_remainder,
-        "gl_FragColor", "plasma_window_coordinate()", false, true,
-        glsl_es::ExactRewrites::float_forms};
+        "cogl_color_out", "plasma_window_coordinate()", false, true,
+        glsl_es::ExactRewrites::float_forms, false, false, entry_point};
     return cogl;
 }
 

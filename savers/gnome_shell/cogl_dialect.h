@@ -4,10 +4,14 @@
 
 #include "tools/web/shading_dialect.h"
 
-// The effect texts as Cogl compiles a Clutter.ShaderEffect's fragment text
-// inside GNOME Shell: in a shading language older than 1.30 (no uint, no
-// implicit conversion of an int to a float), after a version line and
-// declarations of Cogl's own, so with no version line of the text's.
+// The effect texts as the GNOME Shell extension draws them: each the
+// declarations of a Cogl fragment snippet that replaces the whole of a
+// pipeline's fragment stage. Cogl compiles them in a shading language older
+// than 1.30 (no uint, no implicit conversion of an int to a float), after a
+// version line and declarations of its own, so with no version line of the
+// text's; the text's main becomes plasma_effect, which the snippet's
+// replacing code calls, and its colour goes to cogl_color_out, Cogl's name
+// for the fragment's colour in every version.
 //
 // The pixel's window coordinates are taken from the framebuffer the Shell
 // draws the actor into, which may be the monitor's own (rows upward, as in
@@ -37,6 +41,13 @@ inline constexpr const char* left_uniform = "plasma_left";
 inline constexpr const char* base_uniform = "plasma_base";
 inline constexpr const char* upward_uniform = "plasma_upward";
 inline constexpr const char* scale_uniform = "plasma_scale";
+
+// The text's function, and the snippet's code in place of Cogl's fragment
+// stage: the effect's colour, opaque. The texts leave alpha at the dither
+// level (0.9 to 1.25), which a window ignores; Cogl blends by it, and an
+// opaque colour blends to exactly itself over whatever lies beneath.
+inline constexpr const char* entry_point = "plasma_effect";
+inline constexpr const char* snippet_replace = "plasma_effect();\ncogl_color_out.a = 1.0;\n";
 
 const glsl_es::ShadingDialect& dialect();
 

@@ -1,6 +1,7 @@
-// Writes effects.js for the GNOME Shell extension: each program's name, speed
+// Writes effects.js for the GNOME Shell extension, an ES module: each program's name, speed
 // factor and text translated into the dialect Cogl compiles, from the
-// programs' records, and the names of the uniforms that place the picture.
+// programs' records, the code of the snippet that calls a text, and the
+// names of the uniforms that place the picture.
 //
 //   make_shell_texts OUT_FILE
 //
@@ -28,14 +29,15 @@ std::string module_text() {
         "// The effects' fragment texts as Cogl compiles them, with their speed factors\n"
         "// (effect-time units a second), written at build time from the programs'\n"
         "// records. Not to be edited: the build writes it again.\n"
-        "/* exported effects, windowCoordinateUniforms */\n"
-        "var effects = [\n";
+        "export const effects = [\n";
     for (const ProgramEntry& program : all_programs())
         text += "    {name: " + page_text::quoted(program.name) +
                 ", speed: " + std::to_string(program.record->speed_factor) +
                 ",\n     text: " + page_text::quoted(translated(program)) + "},\n";
-    text += "];\n\n// The uniforms that turn gl_FragCoord into the picture's own window coordinates.\n"
-            "var windowCoordinateUniforms = {left: " +
+    text += "];\n\n// A text's snippet's code in place of Cogl's fragment stage.\n"
+            "export const snippetReplace = " + page_text::quoted(cogl_dialect::snippet_replace) + ";\n\n"
+            "// The uniforms that turn gl_FragCoord into the picture's own window coordinates.\n"
+            "export const windowCoordinateUniforms = {left: " +
             page_text::quoted(cogl_dialect::left_uniform) +
             ", base: " + page_text::quoted(cogl_dialect::base_uniform) +
             ", upward: " + page_text::quoted(cogl_dialect::upward_uniform) +

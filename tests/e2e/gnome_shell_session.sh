@@ -5,11 +5,14 @@
 # python3-dbusmock stands in for the login manager (without one the Shell
 # stops at start-up) and for UPower.
 #
-#   start_shell EXTENSION HELPER_DIR WxH...
+#   shell_form                the extension form this GNOME Shell loads:
+#                             gnome43 (43 and 44) or gnome45 (45 and on)
+#   start_shell EXTENSION HELPER_FORMS WxH...
 #                             starts the Shell with one virtual monitor of
 #                             each size, the extension installed, and
-#                             the test helper extension in
-#                             HELPER_DIR enabled; waits until the helper
+#                             the test helper extension in HELPER_FORMS's
+#                             folder of the Shell's form enabled; waits
+#                             until the helper
 #                             answers and the overview is hidden. EXTENSION
 #                             is its zip, installed for the account by
 #                             gnome-extensions install, or a data folder
@@ -33,11 +36,17 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
 desktop_account=plasma-test
 
+shell_form() {
+  local major
+  major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+  if [ "${major:-0}" -ge 45 ]; then echo gnome45; else echo gnome43; fi
+}
+
 as_shell_user() {
   local environment=(XDG_RUNTIME_DIR="$shell_work/run" HOME="$shell_work/home"
     GSETTINGS_BACKEND=keyfile DBUS_SESSION_BUS_ADDRESS="$session_bus"
     XDG_DATA_DIRS="${shell_data_dirs:-/usr/local/share:/usr/share}"
-    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" NO_AT_BRIDGE=1)
+    DBUS_SYSTEM_BUS_ADDRESS="$system_bus" NO_AT_BRIDGE=1 GTK_A11Y=none)
   if [ "$(id -u)" -eq 0 ]; then
     runuser -u "$desktop_account" -- env "${environment[@]}" "$@"
   else
@@ -54,7 +63,8 @@ start_bus() {
 }
 
 start_shell() {
-  local extension=$1 helper=$2 attempt helper_uuid monitors=()
+  local extension=$1 helper attempt helper_uuid shell_version monitors=()
+  helper=$2/$(shell_form)
   shift 2
   for size in "$@"; do monitors+=(--virtual-monitor "$size"); done
   shell_work=$(mktemp -d) shell_pid="" session_bus="" system_bus="" mock_pids=""
@@ -97,10 +107,11 @@ start_shell() {
     >"$shell_work/gdm.log" 2>&1 &
   mock_pids="$mock_pids $!"
   [ -d /run/systemd/seats ] || mkdir -p /run/systemd/seats
+  shell_version=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\.[0-9]*\).*/\1/p')
   for attempt in $(seq 1 100); do
     as_shell_user gdbus call --system --dest org.gnome.DisplayManager \
       --object-path /org/gnome/DisplayManager/Manager --method org.freedesktop.DBus.Mock.AddProperty \
-      org.gnome.DisplayManager.Manager Version "<'43.0'>" >/dev/null 2>&1 && break
+      org.gnome.DisplayManager.Manager Version "<'${shell_version:-43.0}'>" >/dev/null 2>&1 && break
     sleep 0.1
   done
   for attempt in $(seq 1 100); do

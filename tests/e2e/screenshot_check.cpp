@@ -5,6 +5,7 @@
 //   screenshot_check PROGRAM SHOT.png --effect-time-between A0 A1
 //   screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH
 //   screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR
+//   screenshot_check PROGRAM SHOT.png SECONDS --every-column
 //
 // KIND test-picture: the test picture, red x/b, green y/c and blue 1 once
 // time has moved, over the whole screen.
@@ -30,6 +31,12 @@
 // that differ from the model but the odd pixel the driver rounds the other
 // way are one or the other. The share of pixels that must agree with the
 // model is then taken outside that corner.
+// With --every-column, the shot is one picture that must cover it exactly,
+// edge to edge, as each monitor's of a desktop: at least 99.95% of all its
+// pixels within 3 levels, and in every column, the first and last included,
+// at least 99% of the column's pixels, so that a strip of another picture or
+// of the desktop along an edge, a few columns wide, fails however small its
+// share of the whole.
 // With --scaled-from, the program drew a WxH picture that the compositor
 // scaled down onto the output, as on an output at a fractional scale: the
 // picture fills the output from its top-left corner at the one factor that
@@ -75,6 +82,8 @@ namespace {
 
 constexpr int screenshot_tolerance = 3;  // levels of 255
 constexpr double required_share = 0.999;
+constexpr double required_covering_share = 0.9995;
+constexpr double required_column_share = 0.99;
 // Scaled down by the compositor, whose filter and sample positions the check
 // allows for rather than models, a few more pixels stray: the real picture
 // agrees on 99.9% to 100%, another program's effect on about a fifth.
@@ -453,6 +462,43 @@ int check_program(const RgbPicture& shot, const ProgramEntry& program, double se
     return share >= required_share && text_shown ? 0 : 1;
 }
 
+// The picture covers the shot exactly: the whole and each column agree.
+int check_covering(const RgbPicture& shot, const ProgramEntry& program, double seconds) {
+    ModelComparison whole;
+    float compared_a = -1.0f;
+    const auto compared_at = [&](float a) -> const ModelComparison& {
+        if (a != compared_a)
+            whole = compare_with_model(shot.view(), program.model, a, screenshot_tolerance);
+        compared_a = a;
+        return whole;
+    };
+    const float best_a = fitted_effect_time(shot, program, seconds, Box{}, Scaling{}, [&](float a) {
+        return compared_at(a).share_within() >= required_covering_share;
+    });
+    compared_at(best_a);
+    // A column's pixels beyond the tolerance, and those left out as undefined.
+    std::vector<long long> outside(static_cast<size_t>(shot.width), 0);
+    std::vector<long long> left_out(static_cast<size_t>(shot.width), 0);
+    for (const ComparedPixel& pixel : whole.outside) ++outside[static_cast<size_t>(pixel.column)];
+    for (const ComparedPixel& pixel : whole.undefined) ++left_out[static_cast<size_t>(pixel.column)];
+    int worst_column = 0;
+    double worst_share = 2.0;
+    for (int column = 0; column < shot.width; ++column) {
+        const auto compared = static_cast<double>(shot.height - left_out[static_cast<size_t>(column)]);
+        const double share = 1.0 - static_cast<double>(outside[static_cast<size_t>(column)]) / compared;
+        if (share < worst_share) worst_share = share, worst_column = column;
+    }
+    std::printf("%s %dx%d: best effect time %.4f within %.1f s; %.3f%% of all pixels within %d/255 "
+                "(%.3f%% exactly equal); least agreeing column %d, %.3f%%\n",
+                program.name, shot.width, shot.height, best_a, seconds,
+                whole.share_within() * 100.0, screenshot_tolerance, whole.exact_share() * 100.0,
+                worst_column, worst_share * 100.0);
+    return whole.share_within() >= required_covering_share &&
+                   worst_share >= required_column_share
+               ? 0
+               : 1;
+}
+
 // One edge of the covered area: how many of its pixels agree with the model,
 // and how many are black where the model is not dark, as a band of the
 // desktop's black along the edge shows.
@@ -636,7 +682,8 @@ int usage() {
                  "       screenshot_check PROGRAM SHOT.png --effect-time A\n"
                  "       screenshot_check PROGRAM SHOT.png --effect-time-between A0 A1\n"
                  "       screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH\n"
-                 "       screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR\n");
+                 "       screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR\n"
+                 "       screenshot_check PROGRAM SHOT.png SECONDS --every-column\n");
     return 2;
 }
 
@@ -648,8 +695,9 @@ int main(int argc, char** argv) {
     const bool time_between = argc == 6 && std::string(argv[3]) == "--effect-time-between";
     const bool scaled = argc == 6 && std::string(argv[4]) == "--scaled-from";
     const bool part = argc == 7 && std::string(argv[4]) == "--part-of";
+    const bool covering = argc == 5 && std::string(argv[4]) == "--every-column";
     double part_x = 0, part_y = 0, part_factor = 0;
-    if (known_time || time_between) {
+    if (known_time || time_between || covering) {
         // checked below, with the program
     } else if (scaled || part) {
         char end = 0;
@@ -695,5 +743,6 @@ int main(int argc, char** argv) {
         return check_scaled(shot, *program, std::atof(argv[3]),
                             part_of(shot, scaled_from.width, scaled_from.height, part_x, part_y,
                                     part_factor));
+    if (covering) return check_covering(shot, *program, std::atof(argv[3]));
     return check_program(shot, *program, std::atof(argv[3]), corner_text);
 }

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The GNOME Shell extension in a real GNOME Shell 43 without a screen, one
-# Shell for a monitor layout and every check of that layout inside it.
+# The GNOME Shell extension in a real GNOME Shell without a screen, one
+# Shell for a monitor layout and every check of that layout inside it. The
+# same script runs with the machine's GNOME Shell and inside a release
+# root's newer one: it installs the form of the extension the Shell it
+# finds loads.
 #
-#   shell_extension_under_gnome.sh LAYOUT EXTENSION HELPER_DIR TEST_WINDOW CHECK
+#   shell_extension_under_gnome.sh LAYOUT INSTALL FORMS HELPER_FORMS TEST_WINDOW CHECK
 #
-# LAYOUT one: one 1024x768 monitor; two: that and an 800x600 one beside it.
-# EXTENSION the extension's zip (UUID.shell-extension.zip), installed as a
-# user would, or --system=BUILD_DIR: the build installed into a scratch
-# prefix, its schemas compiled there as the package's trigger does, and the
-# Shell given that prefix's share/ as a system data folder. HELPER_DIR the
-# test helper extension, TEST_WINDOW the GTK window script, CHECK
-# screenshot_check.
+# LAYOUT one: one 1024x768 monitor; two: a 1280x720 one and an 800x600 one
+# beside it. INSTALL zip: the extension's zip installed as a user would;
+# system: its folder and schema put under a scratch prefix's share/ as the
+# package puts them, the schemas compiled there as the package's trigger
+# does, and the Shell given that share/ as a system data folder. FORMS the
+# build's folder of the extension's forms (gnome43/, gnome45/), HELPER_FORMS
+# that of the test helper extension, TEST_WINDOW the GTK window script,
+# CHECK screenshot_check.
 #
 # Both layouts: the wallpaper on each monitor at its own size for each of
 # the five effects, switched in the settings while it runs (which also
@@ -18,7 +22,9 @@
 # background; the overview's largest workspace preview shows the effect
 # drawn smaller; the wallpaper setting off and the extension off give the
 # normal background back; ten enable and disable cycles, and one with the
-# overview open, leave the stage's actors as they were and the log clean. Two monitors also: a fullscreen
+# overview open, leave the stage's actors as they were and the log clean. Two monitors also:
+# each monitor's picture covers exactly its monitor (every column, the
+# edges included); a fullscreen
 # window stops the wallpaper on its monitor only; a monitor that goes,
 # comes back elsewhere and returns is followed; the saver after 5 s idle
 # covers both monitors above a window and the top bar with the cursor
@@ -30,17 +36,24 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/gnome_shell_session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/running_time.sh"
-layout=$1 extension=$2 helper=$3 test_window=$4 check=$5
-case $extension in
-  --system=*)
+layout=$1 install=$2 forms=$3 helper=$4 test_window=$5 check=$6
+form=$(shell_form)
+form_dir=$(ls -d "$forms/$form"/*/ | head -n 1)
+uuid=$(basename "$form_dir")
+echo "GNOME Shell $(gnome-shell --version | sed 's/^GNOME Shell //'): the $form form of $uuid"
+case $install in
+  system)
     prefix=$(mktemp -d)
     trap 'rm -rf "$prefix"' EXIT
-    cmake --install "${extension#--system=}" --prefix "$prefix/usr" >/dev/null &&
+    mkdir -p "$prefix/usr/share/gnome-shell/extensions/$uuid" "$prefix/usr/share/glib-2.0/schemas" &&
+      cp "$form_dir"/*.js "$form_dir/metadata.json" "$prefix/usr/share/gnome-shell/extensions/$uuid/" &&
+      cp "$form_dir"/schemas/*.xml "$prefix/usr/share/glib-2.0/schemas/" &&
       glib-compile-schemas "$prefix/usr/share/glib-2.0/schemas" &&
       chmod -R a+rX "$prefix" || { echo "FAIL: the install"; exit 1; }
-    extension=$prefix/usr/share
-    uuid=$(ls "$extension/gnome-shell/extensions") ;;
-  *) uuid=$(basename "$extension" .shell-extension.zip) ;;
+    extension=$prefix/usr/share ;;
+  zip) extension=$forms/$form/$uuid.shell-extension.zip ;;
+  *) echo "usage: shell_extension_under_gnome.sh one|two zip|system FORMS HELPER_FORMS TEST_WINDOW CHECK" >&2
+     exit 2 ;;
 esac
 programs=(ripple ripple2 swirl swirl2 arcs)
 failures=0
@@ -55,7 +68,7 @@ expect() {
 
 trap 'stop_shell; rm -rf "${prefix:-}"' EXIT
 sizes=(1024x768)
-[ "$layout" = two ] && sizes+=(800x600)
+[ "$layout" = two ] && sizes=(1280x720 800x600)
 start_shell "$extension" "$helper" "${sizes[@]}" || exit 1
 read_geometry() {
   IFS=';' read -ra geometry <<<"$(shell_eval 'global.plasmaTest.monitors()' | tr -d '"')"
@@ -84,16 +97,17 @@ shot_of() {
   shell_shot "$x" "$y" "$w" "$h" "$2" && [ "$(identify -format %wx%h "$2")" = "${w}x$h" ]
 }
 
-# monitor_shows INDEX STARTED PROGRAM: screenshots of the monitor for up to
-# 30 s (and at least three) until one agrees with PROGRAM's model after
-# running since STARTED.
+# monitor_shows INDEX STARTED PROGRAM [CHECK_OPTION]: screenshots of the
+# monitor for up to 30 s (and at least three) until one agrees with
+# PROGRAM's model after running since STARTED (with --every-column, covers
+# the monitor exactly).
 monitor_shows() {
   local shot=$shell_work/out/monitor$1.png began shots=0
   began=$(date +%s.%N)
   while running_less_than "$began" 30 || [ "$shots" -lt 3 ]; do
     shots=$((shots + 1))
     if shot_of "$1" "$shot" &&
-       "$check" "$3" "$shot" "$(running_seconds "$2")" >"$shell_work/out/check.out"; then
+       "$check" "$3" "$shot" "$(running_seconds "$2")" "${@:4}" >"$shell_work/out/check.out"; then
       return 0
     fi
     sleep 0.3
@@ -177,6 +191,15 @@ for program in "${programs[@]}"; do
     setting "set_string('effect', '$program')"
   fi
   expect "wallpaper $program on every monitor" every_monitor_shows "$started" "$program"
+  # Early in the effect's time, where the model and the drivers agree most
+  # closely: each picture covers its monitor and nothing of another's.
+  if [ "$layout" = two ] && [ "$program" = "${programs[0]}" ]; then
+    for index in "${!geometry[@]}"; do
+      expect "monitor $index's picture covers exactly its monitor, every column" \
+        monitor_shows "$index" "$started" "$program" --every-column
+      cat "$shell_work/out/check.out"
+    done
+  fi
 done
 expect "no trouble in the log from the five texts" test -z "$(log_trouble_since "$log_mark")"
 
@@ -207,7 +230,7 @@ expect "wallpaper setting on again" every_monitor_shows "$started" "${programs[-
 
 if [ "$layout" = two ]; then
   # Monitors that go, come back elsewhere, and return to their places.
-  first="(0, 0, 1.0, 0, true, [('Meta-0', '1024x768@60.000', @a{sv} {})])"
+  first="(0, 0, 1.0, 0, true, [('Meta-0', '1280x720@60.000', @a{sv} {})])"
   second_at() { echo "($1, $2, 1.0, 0, false, [('Meta-1', '800x600@60.000', @a{sv} {})])"; }
   follows() {
     apply_monitors "$1" &&
@@ -217,11 +240,11 @@ if [ "$layout" = two ]; then
       every_monitor_shows "$started" "${programs[-1]}"
   }
   expect "a monitor gone: the wallpaper on the one left" \
-    follows "[$first]" "0 0 1024 768" "true"
+    follows "[$first]" "0 0 1280 720" "true"
   expect "a monitor come back below the first: the wallpaper on both" \
-    follows "[$first, $(second_at 0 768)]" "0 0 1024 768;0 768 800 600" "true true"
+    follows "[$first, $(second_at 0 720)]" "0 0 1280 720;0 720 800 600" "true true"
   expect "the monitors back in their places" \
-    follows "[$first, $(second_at 1024 0)]" "0 0 1024 768;1024 0 800 600" "true true"
+    follows "[$first, $(second_at 1280 0)]" "0 0 1280 720;1280 0 800 600" "true true"
 fi
 
 shell_eval "Main.extensionManager.disableExtension('$uuid')" >/dev/null
@@ -272,7 +295,7 @@ if [ "$layout" = two ]; then
   expect "the saver covers every monitor, the window and the top bar" \
     every_monitor_shows "$started" swirl
   expect "the cursor is hidden" evaluates_to \
-    'Meta.CursorTracker.get_for_display(global.display).get_pointer_visible()' false
+    'global.plasmaTest.pointerVisible()' false
   shell_eval 'global.plasmaTest.movePointer(3, 0); global.plasmaTest.movePointer(-3, 0)' >/dev/null
   sleep 1
   expect "a 3-pixel jitter leaves the saver" evaluates_to "global.plasmaTest.saverShown()" true
@@ -289,13 +312,13 @@ if [ "$layout" = two ]; then
       evaluates_to "global.plasmaTest.saverShown()" true &&
       ! "$check" swirl "$shell_work/out/monitor0.png" "$(running_seconds "$changed")" >/dev/null
   }
-  expect "the saver follows a monitor gone" saver_follows "[$first]" "0 0 1024 768"
+  expect "the saver follows a monitor gone" saver_follows "[$first]" "0 0 1280 720"
   expect "the saver follows a monitor come back" \
-    saver_follows "[$first, $(second_at 1024 0)]" "0 0 1024 768;1024 0 800 600"
+    saver_follows "[$first, $(second_at 1280 0)]" "0 0 1280 720;1280 0 800 600"
   shell_eval 'global.plasmaTest.movePointer(20, 0)' >/dev/null
   expect "a 20-pixel movement ends the saver" becomes "global.plasmaTest.saverShown()" false 5
   expect "the cursor shows again" becomes \
-    'Meta.CursorTracker.get_for_display(global.display).get_pointer_visible()' true 5
+    'global.plasmaTest.pointerVisible()' true 5
 
   expect "the saver again after 5 s idle" saver_comes
   shell_eval 'global.plasmaTest.tapKey(0x61)' >/dev/null
@@ -323,7 +346,11 @@ if [ "$layout" = one ]; then
   # that nothing reaches the Shell's); then opened as a user opens them.
   here=$(dirname "${BASH_SOURCE[0]}")
   extension_dir=$(shell_eval "Main.extensionManager.lookup('$uuid').path" | tr -d '"')
+  # The Shell's own libraries, which its preferences base class imports, as
+  # the Extensions application finds them.
   as_shell_user env WAYLAND_DISPLAY=wayland-0 GSETTINGS_BACKEND=memory \
+    GI_TYPELIB_PATH=/usr/lib/gnome-shell/girepository-1.0:/usr/lib/gnome-shell \
+    LD_LIBRARY_PATH=/usr/lib/gnome-shell \
     gjs "$here/shell_prefs_check.js" "$extension_dir" "$here/prefs_harness" \
     >"$shell_work/out/prefs.out" 2>&1
   prefs_status=$?
@@ -333,6 +360,10 @@ if [ "$layout" = one ]; then
     test -z "$(grep -E 'CRITICAL|WARNING|JS ERROR' "$shell_work/out/prefs.out")"
   log_mark=$(($(shell_log | wc -l) + 1))
   title=$(shell_eval "Main.extensionManager.lookup('$uuid').metadata.name")
+  # The Extensions application, which the bus starts, finds the Shell's
+  # display and settings through the bus's activation environment.
+  as_shell_user dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 \
+    XDG_RUNTIME_DIR="$shell_work/run" GSETTINGS_BACKEND=keyfile
   as_shell_user gnome-extensions prefs "$uuid"
   expect "gnome-extensions prefs opens the preferences window" becomes \
     "global.get_window_actors().some(actor => actor.meta_window.get_title() === $title)" true 60

@@ -5,27 +5,44 @@
 //
 //   gjs shell_prefs_check.js EXTENSION_DIR HARNESS_DIR
 //
-// EXTENSION_DIR the installed extension's folder; HARNESS_DIR holds the
-// Shell's extension utilities as the Extensions application gives them to
-// prefs.js. Prints one line a check; exit code 0 when all pass, 1 otherwise.
+// EXTENSION_DIR the installed extension's folder, in either form. The
+// GNOME Shell 45 and later form is imported as the Extensions application
+// imports it, its base class from the Shell's own resources; for the 43-44
+// form HARNESS_DIR holds the Shell's extension utilities as the Extensions
+// application gives them to prefs.js. Prints one line a check; exit code 0
+// when all pass, 1 otherwise.
 imports.gi.versions.Gtk = '4.0';
 imports.gi.versions.Adw = '1';
-const {Adw, GLib, Gtk} = imports.gi;
+const {Adw, Gio, GLib, Gtk} = imports.gi;
 
 const [extensionDir, harnessDir] = ARGV;
-globalThis.plasmaExtensionDir = extensionDir;
-imports.searchPath.unshift(harnessDir);
-imports.searchPath.unshift(extensionDir);
-const prefs = imports.prefs;
-const {getSettings} = imports.misc.extensionUtils;
+const metadata = JSON.parse(new TextDecoder().decode(
+    GLib.file_get_contents(`${extensionDir}/metadata.json`)[1]));
+const esModules = metadata['shell-version'].every(version => Number(version) >= 45);
+// The Extensions application's resources, which hold the base class.
+const extensionsResources = '/usr/share/gnome-shell/org.gnome.Shell.Extensions.src.gresource';
+
+// The preferences' fillPreferencesWindow, and a Settings object of the
+// extension's schema as the preferences get it.
+async function loadPreferences() {
+    if (esModules) {
+        Gio.Resource.load(extensionsResources)._register();
+        const {default: Preferences} = await import(`file://${extensionDir}/prefs.js`);
+        const preferences = new Preferences(
+            {...metadata, path: extensionDir, dir: Gio.File.new_for_path(extensionDir)});
+        return [window => preferences.fillPreferencesWindow(window), () => preferences.getSettings()];
+    }
+    globalThis.plasmaExtensionDir = extensionDir;
+    imports.searchPath.unshift(harnessDir);
+    imports.searchPath.unshift(extensionDir);
+    const prefs = imports.prefs;
+    prefs.init();
+    return [window => prefs.fillPreferencesWindow(window), imports.misc.extensionUtils.getSettings];
+}
 
 Adw.init();
-const window = new Adw.PreferencesWindow();
-prefs.init();
-prefs.fillPreferencesWindow(window);
-window.present();
+let window, elsewhere;
 // Another process's settings, as far as the controls can tell.
-const elsewhere = getSettings();
 
 function settle() {
     const context = GLib.MainContext.default();
@@ -85,18 +102,36 @@ function expect(what, got, want) {
     failures += ok ? 0 : 1;
 }
 
-settle();
-for (const check of cases) {
-    const widget = control(check.title, check.type);
-    expect(`${check.title} shows ${check.key} as stored`, check.readControl(widget), check.readKey());
-    check.setControl(widget, check.byControl);
+// Each control against its key, both ways.
+function run() {
     settle();
-    expect(`${check.title} set to ${check.byControl} changes ${check.key}`, check.readKey(),
-        check.byControl);
-    check.setKey(check.byKey);
-    settle();
-    expect(`${check.key} set elsewhere to ${check.byKey} shows in ${check.title}`,
-        check.readControl(widget), check.byKey);
+    for (const check of cases) {
+        const widget = control(check.title, check.type);
+        expect(`${check.title} shows ${check.key} as stored`, check.readControl(widget), check.readKey());
+        check.setControl(widget, check.byControl);
+        settle();
+        expect(`${check.title} set to ${check.byControl} changes ${check.key}`, check.readKey(),
+            check.byControl);
+        check.setKey(check.byKey);
+        settle();
+        expect(`${check.key} set elsewhere to ${check.byKey} shows in ${check.title}`,
+            check.readControl(widget), check.byKey);
+    }
+    window.close();
 }
-window.close();
-imports.system.exit(failures === 0 ? 0 : 1);
+
+const loop = new GLib.MainLoop(null, false);
+let status = 1;
+loadPreferences().then(([fillPreferencesWindow, getSettings]) => {
+    window = new Adw.PreferencesWindow();
+    fillPreferencesWindow(window);
+    window.present();
+    // Another process's settings, as far as the controls can tell.
+    elsewhere = getSettings();
+    run();
+    status = failures === 0 ? 0 : 1;
+}).catch(error => {
+    print(`FAIL: the preferences did not load: ${error}\n${error.stack}`);
+}).finally(() => loop.quit());
+loop.run();
+imports.system.exit(status);

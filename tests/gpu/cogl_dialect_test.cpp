@@ -1,7 +1,8 @@
 // The texts as the GNOME Shell extension carries them, in the dialect Cogl
-// compiles, built by the real driver as the oldest language Cogl may put
-// before them (1.10: no uint, no implicit conversions) and drawn offscreen:
-// no compiler message at all, and the same picture as the model on nearly
+// compiles, each as a snippet replacing a pipeline's fragment stage, built
+// by the real driver as the oldest language Cogl may put before them (1.10:
+// no uint, no implicit conversions) and drawn offscreen: no compiler message
+// at all, every pixel opaque, and the same colours as the model on nearly
 // every pixel, with the window-coordinate uniforms set for rows that run
 // upward (as a window's) and for rows that run downward (as an offscreen
 // picture of the Shell's), where the text must turn the rows back; and drawn
@@ -30,22 +31,34 @@ namespace {
 
 constexpr double required_exact_share = 0.999;
 
-// Cogl's version line, which comes first in what it compiles.
+// As Cogl compiles a pipeline whose fragment stage a snippet replaces: its
+// version line and its name for the fragment's colour first, the snippet's
+// declarations (the text), then a main that runs the snippet's code.
 std::string as_cogl_compiles(const ProgramEntry& effect) {
-    return "#version 110\n" + glsl_es::translate(effect.record->source_text, cogl_dialect::dialect()).text;
+    return std::string("#version 110\n#define cogl_color_out gl_FragColor\n") +
+           glsl_es::translate(effect.record->source_text, cogl_dialect::dialect()).text +
+           "\nvoid main() {\n" + cogl_dialect::snippet_replace + "}\n";
 }
 
-// The picture's rows bottom-up, as a window's, whichever way the
-// framebuffer's rows ran.
-PictureView upright(const offscreen::Frame& frame, bool rows_were_downward,
-                    std::vector<uint8_t>& storage) {
-    if (!rows_were_downward) return {frame.width, frame.height, 4, false, frame.rgba.data()};
-    const size_t row_bytes = static_cast<size_t>(frame.width) * 4;
-    storage.resize(frame.rgba.size());
-    for (int row = 0; row < frame.height; ++row)
-        std::copy_n(frame.rgba.data() + static_cast<size_t>(frame.height - 1 - row) * row_bytes,
-                    row_bytes, storage.data() + static_cast<size_t>(row) * row_bytes);
-    return {frame.width, frame.height, 4, false, storage.data()};
+// The picture's colours, rows bottom-up, as a window's, whichever way the
+// framebuffer's rows ran; its alpha, which the snippet makes opaque for
+// Cogl's blend, is held apart.
+PictureView upright_colours(const offscreen::Frame& frame, bool rows_were_downward,
+                            std::vector<uint8_t>& storage) {
+    storage.resize(static_cast<size_t>(frame.width) * frame.height * 3);
+    for (int row = 0; row < frame.height; ++row) {
+        const int from_row = rows_were_downward ? frame.height - 1 - row : row;
+        for (int column = 0; column < frame.width; ++column)
+            std::copy_n(frame.rgba.data() + (static_cast<size_t>(from_row) * frame.width + column) * 4,
+                        3, storage.data() + (static_cast<size_t>(row) * frame.width + column) * 3);
+    }
+    return {frame.width, frame.height, 3, false, storage.data()};
+}
+
+long long translucent_pixels(const offscreen::Frame& frame) {
+    long long translucent = 0;
+    for (size_t at = 3; at < frame.rgba.size(); at += 4) translucent += frame.rgba[at] != 255;
+    return translucent;
 }
 
 TEST(CoglDialect, EveryTextBuildsSilentlyAndAgreesWithTheModelEitherWayUp) {
@@ -71,7 +84,8 @@ TEST(CoglDialect, EveryTextBuildsSilentlyAndAgreesWithTheModelEitherWayUp) {
                 // Drawn with rows downward, the framebuffer's first row is
                 // the picture's top.
                 const ModelComparison comparison = compare_with_model(
-                    upright(frame, downward, storage), effect.model, a, 2);
+                    upright_colours(frame, downward, storage), effect.model, a, 2);
+                EXPECT_EQ(translucent_pixels(frame), 0) << effect.name << " at a = " << a;
                 EXPECT_GE(comparison.exact_share(), required_exact_share)
                     << effect.name << " at a = " << a << (downward ? ", rows downward" : "");
             }

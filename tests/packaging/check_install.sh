@@ -5,7 +5,8 @@
 # pages, the hacks' descriptions, the web pages (one per program and the
 # gallery index.html), the GNOME Shell extension's folder and its settings
 # schema (which must compile), the copyright file and the changelog under
-# share/; and under bin/ a relative link plasma-PROGRAM to each hack, which runs it.
+# share/ (the extension in the form the build's PLASMA_SHELL_EXTENSION_FORM
+# names, its metadata claiming that form's GNOME Shell versions); and under bin/ a relative link plasma-PROGRAM to each hack, which runs it.
 # usage: check_install.sh BUILD_DIR
 set -u
 extension_uuid=plasma-effects@plasma.invalid
@@ -13,6 +14,13 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 installed=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
+form=$(sed -n 's/^PLASMA_SHELL_EXTENSION_FORM:[A-Z]*=//p' "$1/CMakeCache.txt")
+form_scripts=shellDifferences.js
+case $form in
+  gnome43) form_scripts="$form_scripts extensionBase.js" versions='"43", "44"' ;;
+  gnome45) versions='"45", "46", "47", "48", "49", "50", "51"' ;;
+  *) echo "FAIL: the build names no extension form ($form)"; exit 1 ;;
+esac
 expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render
   sed 's#.*#./libexec/xscreensaver/plasma-&#' "$1/programs.txt"
   sed 's#.*#./share/man/man6/&.6.gz#' "$1/programs.txt"; echo ./share/man/man1/plasma-render.1.gz
@@ -20,13 +28,16 @@ expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render
   sed 's#.*#./share/xscreensaver/config/plasma-&.xml#' "$1/programs.txt"
   sed 's#.*#./share/plasma/web/&.html#' "$1/programs.txt"; echo ./share/plasma/web/index.html
   for file in extension.js effectSurface.js wallpaper.js workspacePreviews.js saver.js powerState.js \
-              prefs.js effects.js metadata.json; do
+              prefs.js effects.js metadata.json $form_scripts; do
     echo "./share/gnome-shell/extensions/$extension_uuid/$file"
   done
   echo ./share/glib-2.0/schemas/org.gnome.shell.extensions.plasma.gschema.xml
   echo ./share/doc/plasma/changelog.gz; echo ./share/doc/plasma/copyright) | sort | tr '\n' ' ')
 echo "installed: $installed"
 [ "$installed" = "$expected" ] || { echo "FAIL: expected $expected"; exit 1; }
+grep -qF "\"shell-version\": [$versions]" \
+  "$prefix/share/gnome-shell/extensions/$extension_uuid/metadata.json" ||
+  { echo "FAIL: the installed extension is not for GNOME Shell $versions"; exit 1; }
 glib-compile-schemas --strict --dry-run "$prefix/share/glib-2.0/schemas" ||
   { echo "FAIL: the installed settings schema does not compile"; exit 1; }
 for file in "$prefix"/bin/* "$prefix"/libexec/xscreensaver/*; do

@@ -194,6 +194,20 @@ const Rewrite float_form_rewrites[] = {
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RewritesInFloatsOnly, testing::ValuesIn(float_form_rewrites));
 
+// A target that calls the text from a main of its own gets the text's main
+// under another name, and nothing else renamed: a variable, a call or a
+// comparison spelt like the old name stays an error of the text's own.
+TEST(EntryPoint, OnlyTheTextsMainIsRenamed) {
+    glsl_es::ShadingDialect renaming = float_forms_dialect;
+    renaming.entry_point = "plasma_effect";
+    EXPECT_EQ(glsl_es::translate(version_line + "float x;void main(){x=1.;}", renaming).text,
+              "float x;void plasma_effect(){x=1.;}");
+    EXPECT_EQ(glsl_es::translate(version_line + "float x;void main(){x=1.;}", float_forms_dialect).text,
+              "float x;void main(){x=1.;}");
+    EXPECT_THROW(glsl_es::translate(version_line + "float main;", renaming),
+                 glsl_es::TranslationError);
+}
+
 struct Refusal {
     const char* what;
     const char* text;

@@ -247,7 +247,8 @@ private:
         if (qualifier.text.empty() && type == Type::void_ && peek(1).text == "main" &&
             peek(2).text == "(") {
             emit(take());
-            emit(take());
+            const Token entry = take();
+            out_ += entry.lead + dialect_.entry_point;
             emit(expect("("));
             emit(expect(")"));
             block();

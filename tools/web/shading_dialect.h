@@ -55,6 +55,9 @@ struct ShadingDialect {
     // plasma_divided (exact_division.h), in floats and products, for
     // renderers that divide integers one pixel at a time.
     bool unsigned_quotients_in_floats = false;
+    // The name written for the texts' main: another one where the target
+    // calls the text's function from a main of its own.
+    std::string entry_point = "main";
 };
 
 }  // namespace glsl_es

@@ -1,22 +1,15 @@
-'use strict';
-/* exported init */
-
 // The Shell's entry: enable() makes the wallpaper and the saver from the
 // settings, disable() takes them away again, leaving the Shell as it was
-// (its normal background shows again). Everything the Shell itself is asked
-// goes through the modules named here, so that the form later Shells load
-// (ES modules) changes this file and the imports only.
+// (its normal background shows again). Nothing is made before enable().
 
-const ExtensionUtils = imports.misc.extensionUtils;
-const Me = ExtensionUtils.getCurrentExtension();
-const {collectDroppedPictures} = Me.imports.effectSurface;
-const {PowerState} = Me.imports.powerState;
-const {Saver} = Me.imports.saver;
-const {Wallpaper} = Me.imports.wallpaper;
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+import {PowerState} from './powerState.js';
+import {Saver} from './saver.js';
+import {Wallpaper} from './wallpaper.js';
 
-class PlasmaExtension {
+export default class PlasmaExtension extends Extension {
     enable() {
-        this._settings = ExtensionUtils.getSettings();
+        this._settings = this.getSettings();
         this._power = new PowerState();
         this._wallpaper = null;
         // Nothing of the wallpaper shows under the saver: it pauses.
@@ -42,10 +35,5 @@ class PlasmaExtension {
         this._saver.destroy();
         this._power.destroy();
         this._wallpaper = this._saver = this._power = this._settings = null;
-        collectDroppedPictures();
     }
-}
-
-function init() {
-    return new PlasmaExtension();
 }

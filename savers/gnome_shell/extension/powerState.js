@@ -1,13 +1,10 @@
-'use strict';
-/* exported PowerState */
-
 // Whether the computer runs on battery, from UPower's OnBattery on the
 // system bus, and who wants to hear when it changes. Without UPower it is
 // never on battery.
 
-const {Gio} = imports.gi;
+import Gio from 'gi://Gio';
 
-var PowerState = class {
+export class PowerState {
     constructor() {
         this._proxy = null;
         this._listeners = new Map();
@@ -19,7 +16,7 @@ var PowerState = class {
                     this._proxy = Gio.DBusProxy.new_for_bus_finish(result);
                 } catch (error) {
                     if (!error.matches(Gio.IOErrorEnum, Gio.IOErrorEnum.CANCELLED))
-                        log(`plasma: no power state: ${error.message}`);
+                        console.warn(`plasma: no power state: ${error.message}`);
                     return;
                 }
                 this._proxy.connectObject('g-properties-changed', () => this._changed(), this);
@@ -49,4 +46,4 @@ var PowerState = class {
         this._proxy = null;
         this._listeners.clear();
     }
-};
+}

@@ -1,21 +1,16 @@
-'use strict';
-/* exported init, fillPreferencesWindow */
-
 // The preferences window (GTK 4 and libadwaita): the effect, the wallpaper
 // and the saver on or off, the idle time and the wallpaper's frame cap.
 // Every row is bound to its setting, which the running extension follows at
 // once.
 
-const {Adw, Gio, Gtk} = imports.gi;
-const ExtensionUtils = imports.misc.extensionUtils;
-const Me = ExtensionUtils.getCurrentExtension();
-const {effects} = Me.imports.effects;
+import Adw from 'gi://Adw';
+import Gio from 'gi://Gio';
+import Gtk from 'gi://Gtk';
+import {ExtensionPreferences} from 'resource:///org/gnome/Shell/Extensions/js/extensions/prefs.js';
+import {effects} from './effects.js';
 
 // GNOME's own blank time, which the saver's idle time should stay under.
 const BLANK_SCHEMA = 'org.gnome.desktop.session';
-
-function init() {
-}
 
 function switchRow(settings, key, title, subtitle) {
     const row = new Adw.ActionRow({title, subtitle});
@@ -63,26 +58,28 @@ function blankTimeText() {
         'a saver idle time at or above that never shows the saver.';
 }
 
-function fillPreferencesWindow(window) {
-    const settings = ExtensionUtils.getSettings();
-    const page = new Adw.PreferencesPage();
+export default class PlasmaPreferences extends ExtensionPreferences {
+    fillPreferencesWindow(window) {
+        const settings = this.getSettings();
+        const page = new Adw.PreferencesPage();
 
-    const effect = new Adw.PreferencesGroup({title: 'Effect'});
-    effect.add(effectRow(settings));
-    page.add(effect);
+        const effect = new Adw.PreferencesGroup({title: 'Effect'});
+        effect.add(effectRow(settings));
+        page.add(effect);
 
-    const wallpaper = new Adw.PreferencesGroup({title: 'Live wallpaper'});
-    wallpaper.add(switchRow(settings, 'wallpaper', 'Wallpaper',
-        'The effect as the background of every monitor'));
-    wallpaper.add(spinRow(settings, 'frame-cap', 'Frame cap',
-        'Most frames a second; fewer cost less processor time', 1, 240));
-    page.add(wallpaper);
+        const wallpaper = new Adw.PreferencesGroup({title: 'Live wallpaper'});
+        wallpaper.add(switchRow(settings, 'wallpaper', 'Wallpaper',
+            'The effect as the background of every monitor'));
+        wallpaper.add(spinRow(settings, 'frame-cap', 'Frame cap',
+            'Most frames a second; fewer cost less processor time', 1, 240));
+        page.add(wallpaper);
 
-    const saver = new Adw.PreferencesGroup({title: 'Screen saver'});
-    saver.add(switchRow(settings, 'saver', 'Screen saver',
-        'The effect over every monitor after the idle time; any input ends it'));
-    saver.add(spinRow(settings, 'idle-seconds', 'Idle time', blankTimeText(), 5, 86400));
-    page.add(saver);
+        const saver = new Adw.PreferencesGroup({title: 'Screen saver'});
+        saver.add(switchRow(settings, 'saver', 'Screen saver',
+            'The effect over every monitor after the idle time; any input ends it'));
+        saver.add(spinRow(settings, 'idle-seconds', 'Idle time', blankTimeText(), 5, 86400));
+        page.add(saver);
 
-    window.add(page);
+        window.add(page);
+    }
 }

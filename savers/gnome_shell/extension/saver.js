@@ -1,6 +1,3 @@
-'use strict';
-/* exported Saver */
-
 // The idle screen saver: after idle-seconds without input, by the Shell's
 // own idle monitor, the effect covers every monitor above the windows and
 // the top bar, with the cursor hidden, drawn at the monitors' own rate from
@@ -13,11 +10,11 @@
 // time, so GNOME's own blank fade and lock come at their time: the fade's
 // shade stays above the saver, and the lock screen ends it.
 
-const {Clutter, GLib, Meta} = imports.gi;
-const Main = imports.ui.main;
-
-const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {EffectClock, findEffect, pictureOnEachMonitor} = Me.imports.effectSurface;
+import Clutter from 'gi://Clutter';
+import GLib from 'gi://GLib';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {EffectClock, findEffect, pictureOnEachMonitor} from './effectSurface.js';
+import {cursorTracker} from './shellDifferences.js';
 
 // Farther than this from its starting place, in logical pixels, a pointer
 // ends the saver; nearer, it is a table's or a mouse's jitter.
@@ -36,7 +33,7 @@ const RELEASES = new Set([
     Clutter.EventType.PAD_BUTTON_RELEASE,
 ]);
 
-var Saver = class {
+export class Saver {
     // onActiveChanged(active): called when the saver starts and ends.
     constructor(settings, onActiveChanged) {
         this._settings = settings;
@@ -46,7 +43,7 @@ var Saver = class {
         this._cover = null;
         this._grab = null;
         this._releaseTimer = 0;
-        this._cursorTracker = Meta.CursorTracker.get_for_display(global.display);
+        this._cursorTracker = cursorTracker();
         settings.connectObject(
             'changed::saver', () => this._arm(),
             'changed::idle-seconds', () => this._arm(),
@@ -176,4 +173,4 @@ var Saver = class {
         Main.layoutManager.disconnectObject(this);
         Main.screenShield?.disconnectObject(this);
     }
-};
+}

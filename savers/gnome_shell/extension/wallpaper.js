@@ -1,6 +1,3 @@
-'use strict';
-/* exported Wallpaper */
-
 // The live wallpaper: the chosen effect as the desktop background on every
 // monitor, each at its own size in pixels, all at the time of one clock, at
 // most frame-cap frames a second. Above the normal background actors and
@@ -12,14 +9,15 @@
 // Under the screen saver it is paused and draws nothing either. The
 // overview's workspace previews show the same moving pictures, scaled down.
 
-const {Clutter, GLib} = imports.gi;
-const Main = imports.ui.main;
+import Clutter from 'gi://Clutter';
+import GLib from 'gi://GLib';
+import Meta from 'gi://Meta';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {EffectClock, findEffect, pictureOnEachMonitor} from './effectSurface.js';
+import {childAddedSignal} from './shellDifferences.js';
+import {WorkspacePreviews} from './workspacePreviews.js';
 
-const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {EffectClock, findEffect, pictureOnEachMonitor} = Me.imports.effectSurface;
-const {WorkspacePreviews} = Me.imports.workspacePreviews;
-
-var Wallpaper = class {
+export class Wallpaper {
     constructor(settings, power) {
         this._settings = settings;
         this._power = power;
@@ -30,11 +28,15 @@ var Wallpaper = class {
         this._paused = false;
 
         this._group = new Clutter.Actor({name: 'plasma-wallpaper'});
-        const backgrounds = Main.layoutManager._backgroundGroup;
+        // The desktop's background group, the one under the windows'
+        // actors, which the window manager keeps below them.
+        const backgrounds = global.window_group.get_children()
+            .find(actor => actor instanceof Meta.BackgroundGroup);
+        this._backgrounds = backgrounds;
         backgrounds.add_child(this._group);
         // The layout manager adds a monitor's new background actors as it
         // makes them: the pictures stay above.
-        backgrounds.connectObject('actor-added',
+        backgrounds.connectObject(childAddedSignal(),
             () => backgrounds.set_child_above_sibling(this._group, null), this);
 
         Main.layoutManager.connectObject('monitors-changed', () => this._followMonitors(), this);
@@ -120,7 +122,7 @@ var Wallpaper = class {
 
     destroy() {
         this._stopTimer();
-        Main.layoutManager._backgroundGroup.disconnectObject(this);
+        this._backgrounds.disconnectObject(this);
         Main.layoutManager.disconnectObject(this);
         global.display.disconnectObject(this);
         this._power.disconnectChanged(this);
@@ -128,5 +130,6 @@ var Wallpaper = class {
         this._previews.destroy();
         this._group.destroy();
         this._surfaces = [];
+        this._backgrounds = null;
     }
-};
+}

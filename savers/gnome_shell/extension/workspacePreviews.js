@@ -1,6 +1,3 @@
-'use strict';
-/* exported WorkspacePreviews */
-
 // The overview's workspace previews show the live wallpaper: each preview's
 // background gets the picture of its monitor, drawn scaled down into it,
 // above the Shell's own background and below the window previews. The
@@ -9,14 +6,14 @@
 // it opens or changes, and each picture goes with its preview; the ones
 // left go when the wallpaper does.
 
-const {Clutter, Meta} = imports.gi;
-const Main = imports.ui.main;
-const {WorkspaceBackground} = imports.ui.workspace;
+import Clutter from 'gi://Clutter';
+import Meta from 'gi://Meta';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {WorkspaceBackground} from 'resource:///org/gnome/shell/ui/workspace.js';
+import {EffectSurface} from './effectSurface.js';
+import {addLater, childAddedSignal, removeLater} from './shellDifferences.js';
 
-const Me = imports.misc.extensionUtils.getCurrentExtension();
-const {EffectSurface} = Me.imports.effectSurface;
-
-var WorkspacePreviews = class {
+export class WorkspacePreviews {
     // onChanged(): called when previews come or go, so that the wallpaper
     // asks for frames while any picture shows.
     constructor(effect, onChanged) {
@@ -52,7 +49,7 @@ var WorkspacePreviews = class {
     // changes: they are there before the next frame is drawn.
     _findLater() {
         if (!this._later) {
-            this._later = Meta.later_add(Meta.LaterType.BEFORE_REDRAW, () => {
+            this._later = addLater(Meta.LaterType.BEFORE_REDRAW, () => {
                 this._later = 0;
                 this._findAndTell();
                 return false;
@@ -95,7 +92,7 @@ var WorkspacePreviews = class {
             source: group, coordinate: Clutter.BindCoordinate.SIZE,
         }));
         group.add_child(surface.actor);
-        group.connectObject('actor-added',
+        group.connectObject(childAddedSignal(),
             () => group.set_child_above_sibling(surface.actor, null), this);
         background.connectObject('destroy', () => {
             this._removePicture(background);
@@ -113,11 +110,11 @@ var WorkspacePreviews = class {
 
     destroy() {
         if (this._later)
-            Meta.later_remove(this._later);
+            removeLater(this._later);
         this._later = 0;
         Main.overview.disconnectObject(this);
         global.workspace_manager.disconnectObject(this);
         Main.layoutManager.disconnectObject(this);
         [...this._surfaces.keys()].forEach(background => this._removePicture(background));
     }
-};
+}

@@ -1,12 +1,15 @@
-'use strict';
-/* exported init */
-
 // For the tests only: puts the Shell in unsafe mode, so that its Eval and
 // Screenshot methods answer, and gives the test steps run through Eval a
-// few helpers as global.plasmaTest.
+// few helpers as global.plasmaTest. Written once, as an ES module, like the
+// extension; the build writes its GNOME Shell 43-44 form too.
 
-const {Clutter, Gio, GLib} = imports.gi;
-const Main = imports.ui.main;
+import Clutter from 'gi://Clutter';
+import Gio from 'gi://Gio';
+import GLib from 'gi://GLib';
+import Meta from 'gi://Meta';
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {WorkspaceBackground} from 'resource:///org/gnome/shell/ui/workspace.js';
 
 const extensionUuid = 'plasma-effects@plasma.invalid';
 
@@ -30,7 +33,16 @@ function now() {
 }
 
 function seat() {
-    return Clutter.get_default_backend().get_default_seat();
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
+// Whether the Shell shows the pointer: its tracker is the display's before
+// GNOME Shell 44, the backend's after.
+function pointerVisible() {
+    const tracker = global.backend.get_cursor_tracker?.() ??
+        Meta.CursorTracker.get_for_display(global.display);
+    return tracker.get_pointer_visible();
 }
 
 function tapKey(keyval) {
@@ -86,7 +98,6 @@ function paintedFrames() {
 // the monitor's); the monitor's size. Taken from the Shell's own layout,
 // not from the pictures: "X Y W H monitor-X monitor-Y scale WxH", or "none".
 function workspacePreview() {
-    const {WorkspaceBackground} = imports.ui.workspace;
     const found = [];
     const walk = actor => {
         if (actor instanceof WorkspaceBackground && actor.mapped)
@@ -113,7 +124,7 @@ function monitors() {
     return Main.layoutManager.monitors.map(m => `${m.x} ${m.y} ${m.width} ${m.height}`).join(';');
 }
 
-class Helper {
+export default class Helper extends Extension {
     enable() {
         // No banner (such as the one unsafe mode shows) over the pictures.
         Main.messageTray.bannerBlocked = true;
@@ -124,15 +135,11 @@ class Helper {
         pointer = seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         global.plasmaTest = {
             settings, tapKey, movePointer, placePointer, stageActors, monitors, wallpaperShown,
-            saverShown, paintedFrames, workspacePreview,
+            saverShown, paintedFrames, workspacePreview, pointerVisible,
         };
         global.plasmaTestReady = true;
     }
 
     disable() {
     }
-}
-
-function init() {
-    return new Helper();
 }
