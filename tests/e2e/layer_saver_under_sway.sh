@@ -62,6 +62,18 @@
 #                another over HEADLESS-2, nothing is committed for 3 s and at
 #                most 2 % of a core spent; an empty workspace on HEADLESS-2
 #                shows the effect there again
+#   background-covered  two tiled windows over HEADLESS-1: a compositor that
+#                stops a hidden surface's frame callbacks (sway 1.10 and later)
+#                gets no commit from its surface for 10 s, while HEADLESS-2's
+#                goes on; once they close, frames return within a second and
+#                the picture is exact, its clock having gone on meanwhile
+#                (sway 1.7 keeps the frames coming: skipped there)
+#   overlay-swayidle-readme  the README's swayidle lines as written, but for
+#                a 3-second timeout and the build's hack: idle, the overlay
+#                covers both outputs; a 3-pixel pointer movement, which the
+#                overlay itself lets pass, ends it through the resume line
+#                within 5 s; idle again, it comes back, and a key tap ends it;
+#                no key reaches the window behind it
 #   background-on-battery  UPower (python3-dbusmock's template on a private
 #                system bus) absent at the start: it draws; UPower appears on
 #                mains power: it draws; on battery: no frame for 3 s from
@@ -86,8 +98,9 @@ source "$here/sway_session.sh"
 source "$here/layer_commits.sh"
 case_name=$1 check=$2 pointer=$3 close_request=$4 hack=$5 program=$6
 
-saver_pid="" pointer_pid="" weston_pid="" bus_pid="" upower_pid=""
+saver_pid="" pointer_pid="" weston_pid="" bus_pid="" upower_pid="" idle_pid=""
 finish() {
+  [ -n "$idle_pid" ] && kill "$idle_pid" 2>/dev/null
   [ -n "$upower_pid" ] && kill "$upower_pid" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
@@ -258,6 +271,22 @@ cpu_at_most() {
     fail "the saver took $cpu s of processor time in $measured_seconds s"
 }
 
+# timed_effect_time OUTPUT: "WALL EFFECT", the wall-clock time of a
+# screenshot of OUTPUT taken now that agrees with the model, and the effect
+# time it shows; up to 20 tries.
+timed_effect_time() {
+  local attempt taken
+  for attempt in $(seq 1 20); do
+    taken=$(date +%s.%N)
+    as_desktop_user grim -o "$1" "$sway_work/out/timed.png" &&
+      "$check" "$program" "$sway_work/out/timed.png" "$(running_seconds "$saver_started")" \
+        >"$sway_work/out/timed.out" &&
+      { echo "$taken $(sed -n 's/.*best effect time \([0-9.]*\) within.*/\1/p' "$sway_work/out/timed.out")"; return 0; }
+    sleep 0.3
+  done
+  return 1
+}
+
 stop_saver() {
   kill -TERM "$saver_pid"
   wait_for_end "$saver_pid" 5 || fail "still running 5 s after SIGTERM"
@@ -387,6 +416,95 @@ case "$case_name" in
     sway workspace 9 || fail "no empty workspace"
     shows HEADLESS-2 640x480
     stop_saver
+    ;;
+  background-covered)
+    sway_version=$(as_desktop_user sway --version | grep -o '[0-9][0-9.]*' | head -n 1)
+    if printf '1.10\n%s\n' "$sway_version" | sort -V -C; then :; else
+      echo "SKIP: sway $sway_version keeps the frame callbacks of a surface that windows cover"
+      exit 77
+    fi
+    saver_environment=(WAYLAND_DEBUG=1)
+    start_saver --background
+    shows HEADLESS-1 1024x768
+    # The effect clock's pace, from two shots 10 s apart with nothing over it.
+    first=$(timed_effect_time HEADLESS-1) || fail "no shot agrees with the model"
+    echo "no window:"
+    measure_rates 10
+    rates_between 1 31 1024x768 320x240
+    uncovered=$(timed_effect_time HEADLESS-1) || fail "no shot agrees with the model"
+    # Opaque windows: the compositor hides what lies under an opaque
+    # surface only (with translucent ones, such as weston-eventdemo's, the
+    # wallpaper might show through, and its frames go on).
+    sway focus output HEADLESS-1 || fail "no focus on HEADLESS-1"
+    as_desktop_user weston-simple-egl -o >/dev/null 2>&1 &
+    as_desktop_user weston-simple-egl -o >/dev/null 2>&1 &
+    for attempt in $(seq 1 100); do
+      [ "$(as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "[^"]*simple-egl')" -eq 2 ] && break
+      sleep 0.1
+    done
+    [ "$attempt" -lt 100 ] || fail "the two windows did not appear"
+    sleep 1
+    echo "two tiled windows over HEADLESS-1:"
+    measure_rates 10
+    rates_between 0 0 1024x768
+    rates_between 1 31 320x240
+    sway '[app_id="simple-egl"] kill' || fail "the windows did not close"
+    echo "the windows closed:"
+    measure_rates 1
+    rates_between 1 61 1024x768
+    shows HEADLESS-1 1024x768
+    covered_and_back=$(timed_effect_time HEADLESS-1) || fail "no shot agrees with the model"
+    # The clock's pace while covered against its pace with nothing over it:
+    # had it stopped for the 11 s covered, the first would be under a half.
+    awk -v a="$first" -v b="$uncovered" -v c="$covered_and_back" 'BEGIN {
+      split(a, x, " "); split(b, y, " "); split(c, z, " ")
+      pace = (y[2] - x[2]) / (y[1] - x[1]); since = (z[2] - y[2]) / (z[1] - y[1])
+      printf "effect time a second: %.3f with nothing over it, %.3f over the time covered\n", pace, since
+      exit !(pace > 0 && since >= 0.8 * pace && since <= 1.2 * pace) }' ||
+      fail "the effect clock did not go on while the wallpaper was covered"
+    stop_saver
+    ;;
+  overlay-swayidle-readme)
+    readme="$here/../../README.md"
+    # The command, its continued lines joined.
+    line=$(awk '/^    swayidle / { on = 1 }
+      on { sub(/^ +/, ""); more = sub(/ *\\$/, " "); printf "%s", $0; if (!more) exit }' "$readme")
+    [ -n "$line" ] || fail "no swayidle lines in the README"
+    echo "the README's lines: $line"
+    line=${line//timeout 300 /timeout 3 }
+    line=${line//plasma-swirl /$copy }
+    grep -qF "timeout 3 '$copy --overlay &' resume '$copy --end-overlay'" <<<"$line" ||
+      fail "the README's lines do not start the overlay on a timeout and end it on resume"
+    focus_logging_window
+    place_pointer
+    as_desktop_user sh -c 'echo $$ >"$0"; eval "exec $1"' "$sway_work/out/idle.pid" "$line" \
+      >"$sway_work/swayidle.log" 2>&1 &
+    sleep 0.5
+    idle_pid=$(cat "$sway_work/out/idle.pid") || fail "swayidle did not start"
+    move_3() { sway seat seat0 cursor move 3 0; }
+    tap_key() { as_desktop_user wtype -s 300 -k a; }
+    for end in move_3 tap_key; do
+      saver_started=$(date +%s.%N)
+      for attempt in $(seq 1 150); do
+        saver_pid=$(pgrep -x -f "$copy --overlay") && break
+        sleep 0.1
+      done
+      [ -n "$saver_pid" ] || { cat "$sway_work/swayidle.log"; fail "no overlay within 15 s of idleness"; }
+      echo "idle: the overlay started"
+      shows HEADLESS-1 1024x768
+      shows HEADLESS-2 640x480
+      sent=$(date +%s.%N)
+      $end || fail "$end"
+      # Through the resume line: swayidle starts the hack's --end-overlay,
+      # which ends the overlay and waits for its end.
+      wait_for_end "$saver_pid" 10 || fail "the overlay still runs 10 s after $end"
+      took=$(running_seconds "$sent" | awk '{ printf "%.2f", $1 - 1 }')
+      echo "$end: the overlay ended after $took s"
+      awk -v took="$took" 'BEGIN { exit !(took <= 5) }' || fail "$end took more than 5 s to end it"
+      kill -0 "$idle_pid" 2>/dev/null || { cat "$sway_work/swayidle.log"; fail "swayidle ended"; }
+      saver_pid=""
+    done
+    [ "$(keys_seen)" -eq 0 ] || fail "the window got a key meant for the overlay"
     ;;
   background-on-battery)
     start_system_bus
