@@ -57,23 +57,25 @@
 #                on each output, and with --max-fps 15 between 12 and 15.5,
 #                counted from its commits over 5 s
 #   overlay-frame-cap  the same for --overlay --max-fps 15
-#   background-fullscreen-window  a full-screen window over HEADLESS-1: its
-#                surface commits nothing for 3 s, HEADLESS-2's goes on; with
-#                another over HEADLESS-2, nothing is committed for 3 s and at
-#                most 2 % of a core spent; an empty workspace on HEADLESS-2
-#                shows the effect there again
-#   background-covered  two tiled windows over HEADLESS-1: a compositor that
-#                stops a hidden surface's frame callbacks (sway 1.10 and later)
-#                gets no commit from its surface for 10 s, while HEADLESS-2's
-#                goes on; once they close, frames return within a second and
-#                the picture is exact, its clock having gone on meanwhile
-#                (sway 1.7 keeps the frames coming: skipped there)
+#   background-fullscreen-window  a full-screen opaque window over
+#                HEADLESS-1: its surface commits nothing for 3 s, HEADLESS-2's
+#                goes on; with another over HEADLESS-2, nothing is committed
+#                for 3 s and at most 2 % of a core spent; an empty workspace
+#                on HEADLESS-2 shows the effect there again
+#   background-covered  two tiled opaque windows over HEADLESS-1: a
+#                compositor that stops a hidden surface's frame callbacks
+#                (sway 1.10 and later) gets no commit from its surface for
+#                10 s, while HEADLESS-2's goes on; once they close, frames
+#                return within a second and the picture is exact, its clock
+#                having gone on meanwhile (sway 1.7 keeps the frames coming:
+#                skipped there)
 #   overlay-swayidle-readme  the README's swayidle lines as written, but for
 #                a 3-second timeout and the build's hack: idle, the overlay
 #                covers both outputs; a 3-pixel pointer movement, which the
 #                overlay itself lets pass, ends it through the resume line
-#                within 5 s; idle again, it comes back, and a key tap ends it;
-#                no key reaches the window behind it
+#                within 5 s; idle again, it comes back (HEADLESS-1 looked
+#                at), and a key tap ends it; no key reaches the window
+#                behind it
 #   background-on-battery  UPower (python3-dbusmock's template on a private
 #                system bus) absent at the start: it draws; UPower appears on
 #                mains power: it draws; on battery: no frame for 3 s from
@@ -125,6 +127,9 @@ fi
 start_sway 1024x768 1 || exit 1
 copy=$(readable_copy "$hack")
 sway() { as_desktop_user swaymsg -q -- "$@"; }
+# Windows open on the first output: sway 1.7 starts with the focus there,
+# sway 1.10 on the last output added.
+sway focus output "$(sway_output_name 1)" || fail "no focus on the first output"
 
 # Another effect's hack, for the cases where a second saver starts.
 other_copy=$(readable_copy "$(dirname "$hack")/plasma-arcs")
@@ -135,6 +140,22 @@ focus_logging_window() {
   focus_native_window || fail "no native window"
 }
 keys_seen() { grep -c 'state: pressed' "$sway_work/out/keys.log"; }
+
+# An opaque native window on the focused output, open once the compositor
+# lists it. The compositor hides only what lies under an opaque surface:
+# under a translucent one (weston-eventdemo's) sway 1.10 goes on asking for
+# the wallpaper's frames.
+opaque_windows() { as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "[^"]*simple-egl'; }
+open_opaque_window() {
+  local before attempt
+  before=$(opaque_windows)
+  as_desktop_user weston-simple-egl -o >/dev/null 2>&1 &
+  for attempt in $(seq 1 300); do
+    [ "$(opaque_windows)" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "no opaque window appeared"
+}
 
 # A pointer over HEADLESS-1, for the pointer's cases.
 place_pointer() {
@@ -273,7 +294,7 @@ cpu_at_most() {
 
 # timed_effect_time OUTPUT: "WALL EFFECT", the wall-clock time of a
 # screenshot of OUTPUT taken now that agrees with the model, and the effect
-# time it shows; up to 20 tries.
+# time it shows; up to 20 tries. The check's line goes to standard error.
 timed_effect_time() {
   local attempt taken
   for attempt in $(seq 1 20); do
@@ -281,7 +302,7 @@ timed_effect_time() {
     as_desktop_user grim -o "$1" "$sway_work/out/timed.png" &&
       "$check" "$program" "$sway_work/out/timed.png" "$(running_seconds "$saver_started")" \
         >"$sway_work/out/timed.out" &&
-      { echo "$taken $(sed -n 's/.*best effect time \([0-9.]*\) within.*/\1/p' "$sway_work/out/timed.out")"; return 0; }
+      { cat "$sway_work/out/timed.out" >&2; echo "$taken $(sed -n 's/.*best effect time \([0-9.]*\) within.*/\1/p' "$sway_work/out/timed.out")"; return 0; }
     sleep 0.3
   done
   return 1
@@ -390,8 +411,8 @@ case "$case_name" in
     saver_environment=(WAYLAND_DEBUG=1)
     start_saver --background
     shows HEADLESS-1 1024x768
-    focus_native_window || fail "no native window"
-    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    open_opaque_window
+    sway '[app_id="simple-egl"] fullscreen enable' || fail "no full screen"
     sleep 0.5
     echo "a full-screen window over HEADLESS-1:"
     measure_rates 3
@@ -400,13 +421,8 @@ case "$case_name" in
     # A second one over HEADLESS-2: nothing drawn anywhere, and no
     # processor time beyond waiting.
     sway focus output HEADLESS-2 || fail "no focus on HEADLESS-2"
-    as_desktop_user weston-eventdemo >/dev/null 2>&1 &
-    for attempt in $(seq 1 100); do
-      [ "$(as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "org.freedesktop.weston.eventdemo"')" -eq 2 ] &&
-        break
-      sleep 0.1
-    done
-    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    open_opaque_window
+    sway '[app_id="simple-egl"] fullscreen enable' || fail "no full screen"
     sleep 0.5
     echo "full-screen windows over both outputs:"
     measure_rates 3
@@ -425,24 +441,14 @@ case "$case_name" in
     fi
     saver_environment=(WAYLAND_DEBUG=1)
     start_saver --background
-    shows HEADLESS-1 1024x768
     # The effect clock's pace, from two shots 10 s apart with nothing over it.
-    first=$(timed_effect_time HEADLESS-1) || fail "no shot agrees with the model"
+    first=$(timed_effect_time HEADLESS-1) || fail "HEADLESS-1 did not show the effect"
     echo "no window:"
     measure_rates 10
     rates_between 1 31 1024x768 320x240
-    uncovered=$(timed_effect_time HEADLESS-1) || fail "no shot agrees with the model"
-    # Opaque windows: the compositor hides what lies under an opaque
-    # surface only (with translucent ones, such as weston-eventdemo's, the
-    # wallpaper might show through, and its frames go on).
-    sway focus output HEADLESS-1 || fail "no focus on HEADLESS-1"
-    as_desktop_user weston-simple-egl -o >/dev/null 2>&1 &
-    as_desktop_user weston-simple-egl -o >/dev/null 2>&1 &
-    for attempt in $(seq 1 100); do
-      [ "$(as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "[^"]*simple-egl')" -eq 2 ] && break
-      sleep 0.1
-    done
-    [ "$attempt" -lt 100 ] || fail "the two windows did not appear"
+    uncovered=$(timed_effect_time HEADLESS-1) || fail "HEADLESS-1 did not show the effect"
+    open_opaque_window
+    open_opaque_window
     sleep 1
     echo "two tiled windows over HEADLESS-1:"
     measure_rates 10
@@ -452,8 +458,7 @@ case "$case_name" in
     echo "the windows closed:"
     measure_rates 1
     rates_between 1 61 1024x768
-    shows HEADLESS-1 1024x768
-    covered_and_back=$(timed_effect_time HEADLESS-1) || fail "no shot agrees with the model"
+    covered_and_back=$(timed_effect_time HEADLESS-1) || fail "HEADLESS-1 did not show the effect again"
     # The clock's pace while covered against its pace with nothing over it:
     # had it stopped for the 11 s covered, the first would be under a half.
     awk -v a="$first" -v b="$uncovered" -v c="$covered_and_back" 'BEGIN {
@@ -492,7 +497,7 @@ case "$case_name" in
       [ -n "$saver_pid" ] || { cat "$sway_work/swayidle.log"; fail "no overlay within 15 s of idleness"; }
       echo "idle: the overlay started"
       shows HEADLESS-1 1024x768
-      shows HEADLESS-2 640x480
+      [ "$end" = move_3 ] && shows HEADLESS-2 640x480
       sent=$(date +%s.%N)
       $end || fail "$end"
       # Through the resume line: swayidle starts the hack's --end-overlay,

@@ -2,8 +2,10 @@
 # The README's wallpaper set-up for sway, on a private headless sway that
 # reads Debian's own configuration as installed (/etc/sway/config, whose
 # `output * bg` line starts sway's wallpaper program with a picture of
-# sway-backgrounds). First the line alone that the README used to give,
-# `exec plasma-arcs --background` added to Debian's configuration: the
+# sway-backgrounds; from Debian 13 on, that line is in the file
+# /etc/sway/config.d/40-sway-background.conf of sway-backgrounds, which
+# /etc/sway/config includes). First the line alone that the README used to
+# give, `exec plasma-arcs --background` added to Debian's configuration: the
 # wallpaper runs, yet the output never shows it, which is the fault the set-up
 # must avoid. Then the README's own lines, taken from README.md as written
 # and run as the desktop's user: the output shows the effect.
@@ -17,10 +19,10 @@ trap stop_sway EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -r /etc/sway/config ] || fail "no /etc/sway/config"
-grep -q '^output \* bg /usr/share/backgrounds/sway/' /etc/sway/config ||
-  fail "Debian's sway configuration has no background line"
-[ -r "$(awk '/^output \* bg/ { print $4; exit }' /etc/sway/config)" ] ||
-  fail "the background picture is missing (sway-backgrounds)"
+background=$(cat /etc/sway/config /etc/sway/config.d/* 2>/dev/null |
+  awk '/^output \* bg \/usr\/share\/backgrounds\/sway\// { print $4; exit }')
+[ -n "$background" ] || fail "Debian's sway configuration has no background line"
+[ -r "$background" ] || fail "the background picture is missing (sway-backgrounds)"
 
 # The README's block that makes ~/.config/sway/config.
 set_up=$(awk '/^    mkdir -p ~\/.config\/sway$/ { on = 1 } on && /^$/ { exit } on { print substr($0, 5) }' "$readme")
