@@ -11,7 +11,8 @@
 #                frame rate's text on its box in the top left corner
 #   overlay-input-ends  one run for each way the user ends the overlay: a
 #                key tap, a click, a pointer movement of 12 pixels, a
-#                scroll; each ends it with code 0 within 2 s
+#                scroll (these three after a 3-pixel movement, which ends
+#                nothing); each ends it with code 0 within 2 s
 #   overlay-input-slack  3-pixel pointer jitter for 5 s and a key release
 #                alone end nothing; SIGTERM then ends it with 0 within 0.5 s
 #   overlay-outputs-come-and-go  on a desktop whose outputs are windows of
@@ -579,10 +580,17 @@ case "$case_name" in
     tap_key() { as_desktop_user wtype -s 300 -k a; }
     click() { sway seat seat0 cursor press button1 && sway seat seat0 cursor release button1; }
     move_12() { sway seat seat0 cursor move 12 0; }
-    scroll() { sway seat seat0 cursor press button5; }
+    # A wheel's step from a pointer device: sway 1.10 passes no scroll that
+    # its command line makes on to the clients.
+    scroll() { as_desktop_user "$(readable_copy "$pointer")" 200 200 1344 768 3 scroll >/dev/null 2>&1 & }
     for end in tap_key click move_12 scroll; do
       start_saver --overlay
       shows HEADLESS-1
+      # sway 1.10 and later give a surface that appears under a still
+      # cursor the pointer only once it moves (until then a click or a
+      # scroll goes to the window the cursor was over): the pointer's ends
+      # come after a movement too small to end the overlay.
+      [ "$end" = tap_key ] || sway seat seat0 cursor move 3 0 || fail "no pointer movement"
       sleep 0.3
       $end || fail "$end"
       expect_end "$end" 2
