@@ -38,7 +38,7 @@ if(WIN32)
   install(DIRECTORY ${web_build}/web/ DESTINATION web)
 else()
   set(CPACK_GENERATOR "TGZ;DEB")
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_FILE_NAME ${PLASMA_DEB_STEM}_${PLASMA_DEB_RELEASE}_${PLASMA_DEB_ARCHITECTURE}.deb)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The extension's settings schema is compiled by the system's trigger for

@@ -125,6 +125,10 @@ int run_layer_saver(const HackOptions& options, const EffectRecord& record,
         // Every surface of a round shows the same moment: the time sent
         // before the round, advanced once after it.
         for (WaylandLayerSurface* surface : ready) {
+            // The compositor's news between frames: the overlay hears at
+            // once that it lost the keyboard; a surface may close.
+            saver_handle_wayland_events();
+            if (!saver_wayland_surface_open(*surface)) continue;
             SurfaceRecord& kept = records.of(*surface, now);
             const RECT size = saver_begin_wayland_frame(*surface);
             if (!shader) {

@@ -132,8 +132,10 @@ make_base() {
   echo "release_root.sh: making a $release root with debootstrap" >&2
   rm -rf "$base" "$base.new"
   mkdir -p "$cache"
+  # debootstrap mounts /proc in the new root: in namespaces of its own, that
+  # mount never shows here and goes with it, however it ends.
   # shellcheck disable=SC2046  # the command is one or two words and a path
-  $(debootstrap_command) --variant=minbase "$release" "$base.new" "$(archive_address)" >"$cache/$release-base.log" 2>&1 ||
+  "${namespaces[@]}" $(debootstrap_command) --variant=minbase "$release" "$base.new" "$(archive_address)" >"$cache/$release-base.log" 2>&1 ||
     { echo "release_root.sh: debootstrap failed, see $cache/$release-base.log" >&2; exit 1; }
   cp /etc/resolv.conf "$base.new/etc/resolv.conf"
   printf '#!/bin/sh\nexit 101\n' >"$base.new/usr/sbin/policy-rc.d"

@@ -239,13 +239,7 @@ covered_within_a_second() {
 # Closes an output's window on the desktop's X server, as an output
 # unplugged, and waits until the desktop has let it go.
 unplug() {
-  local attempt
-  DISPLAY=$sway_x_display "$close_request" "$1" || fail "$1 not unplugged"
-  for attempt in $(seq 1 50); do
-    as_desktop_user swaymsg -t get_outputs | grep -q "\"name\": \"$1\"" || return 0
-    sleep 0.1
-  done
-  fail "$1 is still there after its window was closed"
+  unplug_output "$close_request" "$1" || fail "$1 is still there after its window was closed"
 }
 
 # expect_one_line WANT_CODE TEXT COMMAND...: the command ends at once with

@@ -30,6 +30,12 @@
 #                             since STARTED; the last shot is
 #                             $sway_work/out/OUTPUT.png and the last check's
 #                             line $sway_work/out/check.out
+#   unplug_output CLOSE_REQUEST NAME
+#                             closes output NAME's window on the desktop's X
+#                             server (sway_backend=x11), as an output
+#                             unplugged, with the x11_close_request program,
+#                             and waits up to 5 s until the desktop has let
+#                             the output go; returns 1 if it has not
 #   stop_sway                 ends the desktop and its clients, removes the
 #                             folder; safe to call more than once
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wait_for_end.sh"
@@ -125,6 +131,16 @@ focus_native_window() {
     sleep 0.1
   done
   echo "the native window did not appear" >&2
+  return 1
+}
+
+unplug_output() {
+  local attempt
+  DISPLAY=$sway_x_display "$1" "$2" >/dev/null || return 1
+  for attempt in $(seq 1 50); do
+    as_desktop_user swaymsg -t get_outputs | grep -q "\"name\": \"$2\"" || return 0
+    sleep 0.1
+  done
   return 1
 }
 

@@ -1,7 +1,12 @@
 #include "wayland_layer_saver.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <list>
+#include <mutex>
+#include <thread>
 
 #include "failure_exit.h"
 #include "monotonic_clock.h"
@@ -9,6 +14,7 @@
 #include "wayland_layer_surface.h"
 #include "wayland_platform.h"
 #include "wayland_session.h"
+#include "wayland_unplug_watch.h"
 
 // After EGL's own header, which it needs.
 #include <EGL/eglext.h>
@@ -24,17 +30,27 @@ constexpr InputSubscription no_input = {false, false, false};
 // this long after at most, whatever the compositor sends.
 constexpr double longest_wait_seconds = 0.1;
 
-// How soon the overlay asks for the keyboard again once it has lost it, and
-// how often after that until it has it: a person's next key comes later.
-constexpr double keyboard_claim_seconds = 0.1;
+// How often the overlay asks for the keyboard again while it is without it:
+// a compositor may give it back only on a later request. The first request
+// goes at once.
+constexpr double keyboard_claim_repeat_seconds = 0.1;
 
 struct LayerSaver {
     WaylandLayer layer;
     WaylandLayerDrawing drawing;
     std::list<WaylandLayerSurface> surfaces;  // listeners hold their addresses
     std::vector<unsigned> gone;               // the numbers let go of in the last wait
-    // When the overlay last held the keyboard, or last asked for it.
-    double keyboard_seen_or_claimed;
+    // Whether the overlay has asked for the keyboard since it last held it,
+    // and when it last asked.
+    bool keyboard_claimed;
+    double keyboard_claimed_at;
+    // The overlay's watch for outputs unplugged while a frame is drawn, and
+    // what its thread and this one share: the surfaces (made, closed and let
+    // go of only under the lock, with the events that do it handled under
+    // it) and the keyboard's state.
+    WaylandUnplugWatch* unplug_watch;
+    std::mutex shared;
+    std::atomic<bool> ending;  // the process is ending: the watch waits for nothing
 };
 
 LayerSaver& saver() {
@@ -75,23 +91,43 @@ bool holds_keyboard(const WaylandKeyboard& keyboard) {
     });
 }
 
-// Asks for the keyboard again, on the first surface shown, when the overlay
-// has been without it for a while; with no surface shown there is nothing to
-// give the focus to, and the next surface asks for it as it is made.
+// A surface to ask for the keyboard on: the first one shown. With none shown
+// there is nothing to give the focus to, and the next surface asks for it as
+// it is made.
+WaylandLayerSurface* surface_to_claim_on() {
+    for (WaylandLayerSurface& surface : saver().surfaces)
+        if (surface.surface && surface.shown) return &surface;
+    return nullptr;
+}
+
+// The overlay is without the keyboard and has not asked for it since it
+// lost it, or not for a while.
+bool keyboard_claim_due(double now) {
+    const LayerSaver& layers = saver();
+    if (layers.layer != WaylandLayer::overlay || holds_keyboard(wayland_session().seat.keyboard))
+        return false;
+    if (!surface_to_claim_on()) return false;
+    return !layers.keyboard_claimed ||
+           now - layers.keyboard_claimed_at >= keyboard_claim_repeat_seconds;
+}
+
+// Asks for the keyboard when it is due, and sends the request at once: a key
+// typed before the compositor has it goes to the window under the overlay.
 void keep_keyboard() {
     LayerSaver& layers = saver();
     const double now = monotonic_seconds();
     if (holds_keyboard(wayland_session().seat.keyboard)) {
-        layers.keyboard_seen_or_claimed = now;
+        layers.keyboard_claimed = false;
         return;
     }
-    if (now - layers.keyboard_seen_or_claimed < keyboard_claim_seconds) return;
-    for (WaylandLayerSurface& surface : layers.surfaces) {
-        if (!surface.surface || !surface.shown) continue;
-        wayland_claim_keyboard(surface);
-        layers.keyboard_seen_or_claimed = now;
-        return;
-    }
+    if (!keyboard_claim_due(now)) return;
+    // One surface asks: a request on every surface gave the keyboard back
+    // no sooner on sway, and each is one more commit for the compositor to
+    // handle before the key that follows.
+    wayland_claim_keyboard(*surface_to_claim_on());
+    wl_display_flush(wayland_session().display);
+    layers.keyboard_claimed = true;
+    layers.keyboard_claimed_at = now;
 }
 
 // The Wayland system as the programs have it, but with the line of a
@@ -104,6 +140,42 @@ const LinuxPlatform& wayland_for_the_layers() {
         return layers_platform;
     }();
     return platform;
+}
+
+// On the unplug watch's thread: the output of that global went. If the
+// overlay's surface on it had the keyboard, and this thread has not heard of
+// it yet (it is drawing), asks for the keyboard on another output's surface
+// now rather than after the frame.
+void on_global_removed(uint32_t name) {
+    LayerSaver& layers = saver();
+    // This thread may hold the lock only for a moment, so it never waits
+    // for it blindly: the process may be ending with it held (a failure
+    // met while handling events), and then waits for this thread.
+    while (!layers.shared.try_lock()) {
+        if (layers.ending) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::lock_guard<std::mutex> hold(layers.shared, std::adopt_lock);
+    const wl_surface* focus = wayland_session().seat.keyboard.focus;
+    bool focus_there = false;
+    WaylandLayerSurface* other = nullptr;
+    for (WaylandLayerSurface& surface : layers.surfaces) {
+        if (!surface.surface || !surface.configured) continue;
+        if (surface.output->name == name)
+            focus_there = focus_there || surface.surface == focus;
+        else if (!other)
+            other = &surface;
+    }
+    if (!focus_there || !other) return;
+    wayland_claim_keyboard(*other);
+    wl_display_flush(wayland_session().display);
+    layers.keyboard_claimed = true;
+    layers.keyboard_claimed_at = monotonic_seconds();
+}
+
+void stop_unplug_watch() {
+    saver().ending = true;
+    stop_wayland_unplug_watch(saver().unplug_watch);
 }
 
 bool any_ready() {
@@ -123,28 +195,47 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer) {
         exit_with_failure("the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)");
     // EGL before any surface is shown: should it fail, nothing was.
     layers.drawing.display = egl_display_of(EGL_PLATFORM_WAYLAND_KHR, session.display);
-    layers.keyboard_seen_or_claimed = monotonic_seconds();
+    // Each surface asks for the keyboard as it is made.
+    layers.keyboard_claimed = true;
+    layers.keyboard_claimed_at = monotonic_seconds();
     wayland_follow_outputs(session, {on_output_described, on_output_removed});
     // The surfaces' first configures.
     if (!wayland_round_trip(session, wayland_answer_seconds))
         wayland_fail("the Wayland compositor did not answer within 5 s");
+    if (overlay) {
+        layers.unplug_watch = start_wayland_unplug_watch(on_global_removed);
+        // Before the surfaces and the connection go at the process's end.
+        std::atexit(stop_unplug_watch);
+    }
 }
 
 void saver_wait_for_wayland_frames(double not_before_seconds, pollfd other) {
     const WaylandSeat& seat = wayland_session().seat;
+    const std::lock_guard<std::mutex> hold(saver().shared);
     saver().gone.clear();
     // Never past not_before when it is near: a surface ready by then must
     // not wait on for the compositor's next word.
     const double until_then = not_before_seconds - monotonic_seconds();
     wayland_dispatch_until(
         [&] {
-            return wayland_user_returned(seat) ||
-                   (monotonic_seconds() >= not_before_seconds && any_ready());
+            const double now = monotonic_seconds();
+            return wayland_user_returned(seat) || keyboard_claim_due(now) ||
+                   (now >= not_before_seconds && any_ready());
         },
         until_then > 0 ? std::min(until_then, longest_wait_seconds) : longest_wait_seconds,
         other);
     forget_closed_surfaces();
     if (saver().layer == WaylandLayer::overlay) keep_keyboard();
+}
+
+void saver_handle_wayland_events() {
+    const std::lock_guard<std::mutex> hold(saver().shared);
+    wayland_dispatch_pending();
+    if (saver().layer == WaylandLayer::overlay) keep_keyboard();
+}
+
+bool saver_wayland_surface_open(const WaylandLayerSurface& surface) {
+    return surface.surface != nullptr;
 }
 
 std::vector<WaylandLayerSurface*> saver_wayland_surfaces_ready() {

@@ -21,8 +21,14 @@
 // No key passes the overlay: should it lose the keyboard focus while it runs
 // (the output whose surface had it unplugged, the compositor handing it to a
 // window opened under it), it asks for the keyboard again on a remaining
-// surface within a tenth of a second, and every tenth of a second until it
-// has it (wayland_claim_keyboard).
+// surface as soon as it hears of it (the keyboard's leave, or the surface
+// that had the focus gone with its output), also between the frames of a
+// round, and again every tenth of a second until it has it
+// (wayland_claim_keyboard): a key typed before the compositor has handled
+// the request reaches the window under the overlay. An output unplugged is
+// heard on a second connection too, read on a thread of its own
+// (wayland_unplug_watch.h), so that the request goes while a frame is still
+// being drawn.
 //
 // Frames are paced by each surface's frame callback: a surface is ready for
 // its next frame once the compositor has shown the one before, so a surface
@@ -52,12 +58,22 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer);
 // Handles what the compositor sends, waiting until a surface is ready for a
 // frame and the monotonic clock (monotonic_clock.h) has reached
 // not_before_seconds, or until the user's input has ended the overlay, or
+// until the overlay is to ask for the keyboard (which it then does), or
 // until the other descriptor is ready for its events (poll's: a source the
 // saver hears beside the compositor, such as its bus; a negative descriptor
 // is none); for a tenth of a second at most, so that a signal handled
 // meanwhile is seen soon, and no later than not_before_seconds when that
 // comes sooner, so that a surface ready by then is drawn on time.
 void saver_wait_for_wayland_frames(double not_before_seconds, pollfd other);
+
+// Handles what the compositor has sent meanwhile, without waiting: between
+// the frames of a round, so that the overlay, which asks for the keyboard as
+// soon as it learns it has lost it, learns it without waiting for the round
+// to end. A surface may close here.
+void saver_handle_wayland_events();
+
+// Whether the surface is still open: not closed since the last wait.
+bool saver_wayland_surface_open(const WaylandLayerSurface& surface);
 
 // The surfaces ready for their next frame, as of the last wait.
 std::vector<WaylandLayerSurface*> saver_wayland_surfaces_ready();
