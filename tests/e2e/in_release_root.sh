@@ -29,6 +29,14 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 
+# The test machines have no GPU: the newest Debian's Mesa says so on standard
+# error at each start of an OpenGL client ("failed to get driver name for fd
+# -1", zink's failed vkCreateInstance) before it falls back to its software
+# renderer, which the tests use anyway. Asked for that renderer at once, it
+# says nothing, and the tests can hold the programs' standard error to their
+# own lines.
+export LIBGL_ALWAYS_SOFTWARE=1
+export RELEASE_ROOT_PASS="${RELEASE_ROOT_PASS:-} LIBGL_ALWAYS_SOFTWARE"
 inside() {
   "$root_script" run "$release" "$set" \
     --ro-bind "$source_dir:$source_dir" --ro-bind "$build_dir:$build_dir" -- "$@"
