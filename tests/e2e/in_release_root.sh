@@ -49,7 +49,8 @@ if [ $prepare = 1 ]; then
     dpkg-query -W -f "\${Package} \${Version}\n" sway swayidle xwayland libegl-mesa0 2>/dev/null
     status=0
     for binary; do
-      missing=$(ldd "$binary" | grep "not found")
+      libraries=$(ldd "$binary" 2>&1) || { echo "FAIL: $libraries"; status=1; continue; }
+      missing=$(echo "$libraries" | grep "not found")
       [ -z "$missing" ] || { echo "FAIL: $binary lacks: $missing"; status=1; }
     done
     [ $status -eq 0 ] && echo "every binary finds its libraries"
