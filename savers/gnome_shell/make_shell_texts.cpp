@@ -17,8 +17,10 @@
 namespace {
 
 std::string translated(const ProgramEntry& program) {
+    // The Cogl dialect computes every value in the text: no frame values.
     return page_text::translated(program.name, program.record->source_text,
-                                 cogl_dialect::dialect());
+                                 cogl_dialect::dialect())
+        .text;
 }
 
 std::string module_text() {

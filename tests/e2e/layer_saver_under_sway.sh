@@ -465,7 +465,7 @@ case "$case_name" in
     stop_saver
     ;;
   overlay-swayidle-readme)
-    readme="$here/../../README.md"
+    readme="$here/../../docs/sway.md"
     # The command, its continued lines joined.
     line=$(awk '/^    swayidle / { on = 1 }
       on { sub(/^ +/, ""); more = sub(/ *\\$/, " "); printf "%s", $0; if (!more) exit }' "$readme")

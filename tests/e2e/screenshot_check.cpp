@@ -2,6 +2,7 @@
 //
 //   screenshot_check KIND SHOT.png SECONDS [--corner-text WxH]
 //   screenshot_check PROGRAM SHOT.png --effect-time A
+//   screenshot_check PROGRAM SHOT.png --effect-time-between A0 A1
 //   screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH
 //   screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR
 //
@@ -18,6 +19,11 @@
 // of the model at exactly A, and up to A = 100 every pixel further off must
 // lie next to an index step, where the last bits of the driver's sin and cos
 // may tip the index either way (the rule of the GPU agreement tests).
+// With --effect-time-between, the effect time is one of the single-precision
+// numbers from A0 to A1 (at most 4096 of them), as a clock that has run
+// on from a known time shows when its time has few fractional bits left:
+// the one at which a sample of the pixels comes closest to the model is
+// held against the whole picture as with --effect-time.
 // With --corner-text, white text on a black box must also be drawn over the
 // picture within the top-left WxH corner: at least 20 pixels there are white
 // and at least 20 black where the model is not, and all of the pixels there
@@ -54,6 +60,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -592,11 +599,42 @@ int check_at_effect_time(const RgbPicture& shot, const ProgramEntry& program, fl
     return passes ? 0 : 1;
 }
 
+// The single-precision effect times from a0 to a1 that a sample of the
+// pixels, about one in 97, finds closest; then the whole picture at it.
+int check_between_effect_times(const RgbPicture& shot, const ProgramEntry& program, float a0,
+                               float a1) {
+    constexpr int most_times = 4096;
+    std::vector<float> times;
+    for (float a = a0; a <= a1 && times.size() <= most_times;
+         a = std::nextafter(a, std::numeric_limits<float>::infinity()))
+        times.push_back(a);
+    if (times.empty() || times.size() > most_times) {
+        std::fprintf(stderr, "screenshot_check: %zu effect times from %g to %g, not 1 to %d\n",
+                     times.size(), a0, a1, most_times);
+        return 2;
+    }
+    const int spacing = std::max(1, std::min(97, shot.width * shot.height / 3000));
+    std::vector<std::pair<int, int>> sample;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if ((x * 7919 + y * 104729) % spacing == 0) sample.emplace_back(x, y);
+    float best_a = times.front();
+    double best = -1.0;
+    for (const float a : times) {
+        const double close = closeness(shot, program, a, sample, Scaling{});
+        if (close > best) best = close, best_a = a;
+    }
+    std::printf("%s: of %zu effect times from %.9g to %.9g, %.9g fits best\n", program.name,
+                times.size(), a0, a1, best_a);
+    return check_at_effect_time(shot, program, best_a);
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: screenshot_check test-picture|white|PROGRAM SHOT.png SECONDS "
                  "[--corner-text WxH]\n"
                  "       screenshot_check PROGRAM SHOT.png --effect-time A\n"
+                 "       screenshot_check PROGRAM SHOT.png --effect-time-between A0 A1\n"
                  "       screenshot_check PROGRAM SHOT.png SECONDS --scaled-from WxH\n"
                  "       screenshot_check PROGRAM SHOT.png SECONDS --part-of WxH X,Y,FACTOR\n");
     return 2;
@@ -607,10 +645,11 @@ int usage() {
 int main(int argc, char** argv) {
     Box corner_text, scaled_from;
     const bool known_time = argc == 5 && std::string(argv[3]) == "--effect-time";
+    const bool time_between = argc == 6 && std::string(argv[3]) == "--effect-time-between";
     const bool scaled = argc == 6 && std::string(argv[4]) == "--scaled-from";
     const bool part = argc == 7 && std::string(argv[4]) == "--part-of";
     double part_x = 0, part_y = 0, part_factor = 0;
-    if (known_time) {
+    if (known_time || time_between) {
         // checked below, with the program
     } else if (scaled || part) {
         char end = 0;
@@ -646,6 +685,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (known_time) return check_at_effect_time(shot, *program, std::strtof(argv[4], nullptr));
+    if (time_between)
+        return check_between_effect_times(shot, *program, std::strtof(argv[4], nullptr),
+                                          std::strtof(argv[5], nullptr));
     if (scaled)
         return check_scaled(shot, *program, std::atof(argv[3]),
                             scaling_onto(shot, scaled_from.width, scaled_from.height));

@@ -32,7 +32,7 @@ constexpr double required_exact_share = 0.999;
 
 // Cogl's version line, which comes first in what it compiles.
 std::string as_cogl_compiles(const ProgramEntry& effect) {
-    return "#version 110\n" + glsl_es::translate(effect.record->source_text, cogl_dialect::dialect());
+    return "#version 110\n" + glsl_es::translate(effect.record->source_text, cogl_dialect::dialect()).text;
 }
 
 // The picture's rows bottom-up, as a window's, whichever way the

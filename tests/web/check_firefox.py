@@ -8,8 +8,12 @@ usage: check_firefox.py CHECK WEB_DIR SCREENSHOT_CHECK [PROGRAM...]
 CHECK is one of:
   stills PROGRAM...  under Xvfb (Firefox's headless mode has no WebGL here),
                      each program's page with ?t= at 3.2 s and after 1 h,
-                     2.8 h, 10 h and 24 h of running, its window's screenshot
-                     (576x432) at that exact effect time
+                     2.8 h, 10 h, 24 h, 7 days, 30 days and a year of running
+                     (and arcs' latest times with a picture that is not
+                     nearly uniform), its window's screenshot (576x432) at
+                     that exact effect time; then the page started at 7 days
+                     with ?motion, its screenshot fitted to the effect times
+                     its clock can have reached
   no_webgl           in Firefox's headless mode, which has no WebGL: the page
                      shows its sentence (light text on black) and no effect
 Exit code 0 when every case passes, 1 otherwise."""
@@ -24,10 +28,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import CheckList, check_screenshot  # noqa: E402
-from check_pages import LONG_RUNNING_SECONDS  # noqa: E402
+from check_pages import (LATEST_ARCS_SECONDS, LIVE_START_SECONDS, LONG_RUNNING_SECONDS,  # noqa: E402
+                         WEEKS_RUNNING_SECONDS, float32)
 
 FIREFOX = shutil.which("firefox-esr") or "/usr/bin/firefox-esr"
-STILL_SECONDS = (3.2,) + LONG_RUNNING_SECONDS
+STILL_SECONDS = (3.2,) + LONG_RUNNING_SECONDS + WEEKS_RUNNING_SECONDS
 
 # A quiet profile: no first-run pages, no update, telemetry or network
 # probes (the machine's network is closed).
@@ -117,36 +122,54 @@ class Checks(CheckList):
             # The first page waits for Firefox to start on a new profile.
             wait = 90
             for program in programs:
-                for seconds in STILL_SECONDS:
+                late = LATEST_ARCS_SECONDS if program == "arcs" else ()
+                for seconds in STILL_SECONDS + late:
                     firefox.open(f"file://{self.web_dir}/{program}.html?t={seconds!r}")
                     effect_time = repr(float(seconds) * self.speed(program))
-                    self.expect(self.shows(firefox, program, effect_time, wait),
+                    self.expect(self.shows(firefox, program, wait, "--effect-time", effect_time),
                                 f"{program} after {seconds} s of running in Firefox")
                     wait = 30
+                self.live_from(firefox, program, LIVE_START_SECONDS)
         finally:
             firefox.close()
+
+    def live_from(self, firefox, program, seconds):
+        """The page with its motion started after the given running time: a
+        screenshot a few seconds on shows one of the effect times its clock
+        can have reached since it opened (a single-precision clock of some
+        days moves in steps of whole units, or stops, and runs at most twice
+        as fast as the running time once it rounds its increments)."""
+        speed = self.speed(program)
+        start = float32(seconds * speed)
+        opened = time.monotonic()
+        firefox.open(f"file://{self.web_dir}/{program}.html?t={seconds!r}&motion")
+        time.sleep(3.0)
+        latest = lambda: repr(float32(start + 2 * (time.monotonic() - opened + 1) * speed))
+        self.expect(self.shows(firefox, program, 30, "--effect-time-between", repr(start), latest),
+                    f"{program} started at {seconds} s of running, moving, in Firefox")
 
     def speed(self, program):
         """The page's speed factor, as its effect object states it."""
         with open(os.path.join(self.web_dir, f"{program}.html")) as page:
-            return int(re.search(r"const effect = \{.*, speed: (\d+)\};", page.read()).group(1))
+            return int(re.search(r"const effect = \{.*, speed: (\d+),", page.read()).group(1))
 
-    def shows(self, firefox, program, effect_time, seconds):
-        """Shoots the window until it agrees with the model at the effect time
-        or the time is up; the last shot's check is what counts."""
+    def shows(self, firefox, program, seconds, *timing):
+        """Shoots the window until it agrees with the model at the effect
+        time the screenshot_check arguments give (a callable among them is
+        called for each shot) or the time is up; the last shot's check is
+        what counts."""
         path = os.path.join(self.work, "shot.png")
         end = time.monotonic() + seconds
         while True:
             time.sleep(1.0)
-            if firefox.screenshot(path):
-                if check_screenshot(self.screenshot_check, program, path,
-                                    "--effect-time", effect_time, quiet=True):
-                    return check_screenshot(self.screenshot_check, program, path,
-                                            "--effect-time", effect_time)
+            shot = firefox.screenshot(path)
+            arguments = [value() if callable(value) else value for value in timing]
+            if shot and check_screenshot(self.screenshot_check, program, path, *arguments,
+                                         quiet=True):
+                return check_screenshot(self.screenshot_check, program, path, *arguments)
             if time.monotonic() > end:
                 if os.path.exists(path):
-                    check_screenshot(self.screenshot_check, program, path,
-                                     "--effect-time", effect_time)
+                    check_screenshot(self.screenshot_check, program, path, *arguments)
                 return False
 
     def no_webgl(self):

@@ -7,8 +7,13 @@ usage: check_pages.py CHECK WEB_DIR SCREENSHOT_CHECK [PROGRAM]
 CHECK is one of:
   stills PROGRAM  the page with ?t= at two times, two viewport sizes and device
                   scale factors 1 and 2, each screenshot at that exact effect
-                  time; at effect times 1000 and 10000; and after 1 h, 2.8 h,
-                  10 h and 24 h of running
+                  time; at effect times 1000 and 10000; after 1 h, 2.8 h,
+                  10 h and 24 h of running; after 7 days, 30 days and a year
+                  (and, for arcs, whose picture is dark by then but for a
+                  few pixels, after 10 and 13 minutes, when it still shows
+                  its arcs); and a live page started at 7 days (?t= with
+                  ?motion), its screenshot fitted to the effect times its
+                  clock showed around it
   reduced_motion  with reduced motion asked for, a page holds its still until
                   its button starts the motion, ?motion starts it at once, and
                   the gallery's tiles are stills
@@ -28,6 +33,7 @@ CHECK is one of:
 Exit code 0 when every case passes, 1 otherwise."""
 
 import os
+import struct
 import sys
 import time
 
@@ -44,6 +50,28 @@ FAR_EFFECT_TIMES = (1000, 10000)
 # Running times of 1 h, 2.8 h, 10 h and 24 h, where the effect time keeps few
 # fractional bits and the picture follows each rounding of it bit for bit.
 LONG_RUNNING_SECONDS = (3600, 10080, 36000, 86400)
+# 7 days, 30 days and a year: sin and cos take arguments up to 1e8.
+WEEKS_RUNNING_SECONDS = (7 * 86400, 30 * 86400, 365 * 86400)
+# arcs' raw value drifts downwards as it runs: from about 20 minutes on its
+# picture is the dark colour but for some 0.03 % of the pixels at its centre,
+# which a wrong sine could change without failing the share of 99.9 %. These
+# are the last running times at which its arcs still light 4 % and 1.5 % of
+# the pixels.
+LATEST_ARCS_SECONDS = (600, 800)
+# The live page starts here.
+LIVE_START_SECONDS = WEEKS_RUNNING_SECONDS[0]
+
+
+def float32(value):
+    """The single-precision number nearest to value, as the pages' clock
+    keeps it."""
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def float32_below(value, steps):
+    """The single-precision number steps below value."""
+    bits = struct.unpack("I", struct.pack("f", float32(value)))[0]
+    return struct.unpack("f", struct.pack("I", bits - steps))[0]
 
 
 class Checks(CheckList):
@@ -88,9 +116,37 @@ class Checks(CheckList):
                     self.expect(self.still_agrees(session, program, effect_time / speed),
                                 f"{program} at effect time {effect_time}, scale {scale}")
                 if scale == 1:
-                    for seconds in LONG_RUNNING_SECONDS:
+                    late = LATEST_ARCS_SECONDS if program == "arcs" else ()
+                    for seconds in LONG_RUNNING_SECONDS + WEEKS_RUNNING_SECONDS + late:
                         self.expect(self.still_agrees(session, program, seconds),
                                     f"{program} after {seconds} s of running, scale 1")
+                    self.live_from(session, program, LIVE_START_SECONDS)
+
+    def live_from(self, session, program, seconds):
+        """A page whose motion starts after the given running time (?t= with
+        ?motion): it draws frame after frame, and a screenshot taken a few
+        seconds on shows one of the effect times its clock went through
+        around it (few at such times: a single-precision clock of some
+        days moves in steps of whole units, or stops)."""
+        session.open(f"{program}.html", f"?t={seconds!r}&motion")
+        session.wait_for_full_canvas()
+        start = float32(seconds * session.run("return effect.speed"))
+        frames = session.run("return view.frames")
+        time.sleep(3.0)
+        before = session.run("return view.effectTime")
+        path = self.shot_path()
+        session.screenshot(path)
+        after = session.run("return view.effectTime")
+        self.expect(session.run("return view.frames") > frames + 10,
+                    f"{program} started at {seconds} s draws frame after frame")
+        self.expect(start <= before <= after,
+                    f"its clock starts at {start} and does not go back: {before}, {after}")
+        # The frame on screen may be one or two frames older than the one
+        # the script drew last.
+        self.expect(check_screenshot(self.screenshot_check, program, path,
+                                     "--effect-time-between",
+                                     repr(max(start, float32_below(before, 8))), repr(after)),
+                    f"the live {program} page started at {seconds} s fits the model")
 
     def live(self):
         program = "swirl"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/web/glsl_es_translation.h"
 
@@ -13,14 +14,14 @@ const std::string version_line = "#version 130\n";
 
 // The translation without the fixed lines that replace the version line.
 std::string translated_body(const std::string& body) {
-    const std::string whole = glsl_es::translate(version_line + body);
-    const std::string prologue = glsl_es::translate(version_line);
+    const std::string whole = glsl_es::translate(version_line + body).text;
+    const std::string prologue = glsl_es::translate(version_line).text;
     EXPECT_EQ(whole.compare(0, prologue.size(), prologue), 0) << whole;
     return whole.substr(prologue.size());
 }
 
 TEST(GlslEsTranslation, StartsWithTheEsVersionHighPrecisionAndTheOutput) {
-    const std::string prologue = glsl_es::translate(version_line);
+    const std::string prologue = glsl_es::translate(version_line).text;
     EXPECT_EQ(prologue.rfind("#version 300 es\nprecision highp float;\nprecision highp int;\n"
                              "out vec4 plasma_colour;\n",
                              0),
@@ -54,7 +55,7 @@ const Rewrite rewrites[] = {
     {"uniform float a;float x=2.*a+a*0.25;", "uniform float a;float x=2.*a+a*0.25;"},
     // Integer and unsigned arithmetic and comparisons stay as written.
     {"int k=1;float x;void main(){if(k+k!=1)x=.9;}", "int k=1;float x;void main(){if(k+k!=1)x=.9;}"},
-    {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=m/5u;}"},
+    {"uint m;void main(){m=m/5u;}", "uint m;void main(){m=plasma_divided(m,5u,0.20000000298023224);}"},
     {"float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}",
      "float i;uint m;void main(){m=i>=0.?uint(floor(i)):0u;}"},
     {"uint m;float i;void main(){i=float(m);m=uint(mod(float(m),256.));}",
@@ -83,18 +84,24 @@ TEST_P(RewritesForExactness, MakesExactWhatAPictureFollowsBitForBit) {
 }
 
 const Rewrite exact_rewrites[] = {
-    // A quotient the same for every pixel: the exact reciprocal of a power
-    // of two, else the exact quotient.
+    // A quotient the same for every pixel by a power of two: a product
+    // with the exact reciprocal (the others below).
     {"uniform float a;float x=a/2;", "uniform float a;float x=a*0.5;"},
-    {"uniform float a;float x=a/60.+a/200;",
-     "uniform float a;float x=plasma_quotient(a,60.)+plasma_quotient(a,200.0);"},
     // A quotient a step function reads: floor, mod's first argument, a
     // conversion to an integer, also through parentheses.
-    {"float i;float x=floor(i/5.5);", "float i;float x=floor(plasma_quotient(i,5.5));"},
-    {"float i;uint m=uint(i/5.75);", "float i;uint m=uint(plasma_quotient(i,5.75));"},
-    {"float i;int k=int((i/3.));", "float i;int k=int(plasma_quotient(i,3.));"},
+    // By a constant, with its reciprocal and its two halves of 12 bits.
+    {"float i;float x=floor(i/5.5);",
+     "float i;float x=floor(plasma_quotient(i,5.5,0.18181818723678589,5.5));"},
+    {"float i;uint m=uint(i/1.8);",
+     "float i;uint m=uint(plasma_quotient(i,1.8,0.55555558204650879,1.7998046875,"
+     "0.00019526481628417969));"},
+    {"float i;int k=int((i/3.));",
+     "float i;int k=int(plasma_quotient(i,3.,0.3333333432674408,3.0));"},
+    // By another value, the division in integers.
+    {"uniform float b;float i;int k=int(i/b);",
+     "uniform float b;float i;int k=int(plasma_quotient(i,b));"},
     {"float i;float x=mod((i+1.)/1.5,2.);",
-     "float i;float x=plasma_mod(plasma_quotient((i+1.),1.5),2.,0.5);"},
+     "float i;float x=plasma_mod(plasma_quotient((i+1.),1.5,0.66666668653488159,1.5),2.,0.5);"},
     // mod by a power of two, with the exact reciprocal.
     {"float i;float x=mod(i,8);", "float i;float x=plasma_mod(i,8.0,0.125);"},
     {"float i;float x=floor(i/4.);", "float i;float x=floor(i*0.25);"},
@@ -113,6 +120,53 @@ const Rewrite exact_rewrites[] = {
 
 INSTANTIATE_TEST_SUITE_P(Snippets, RewritesForExactness, testing::ValuesIn(exact_rewrites));
 
+struct FrameValues {
+    const char* text;
+    const char* expected;
+    std::vector<std::string> scripts;  // of plasma_frame0, 1, ...
+};
+
+class ComputedOnceAFrame : public testing::TestWithParam<FrameValues> {};
+
+// A quotient the same for every pixel becomes a uniform declared after the
+// prologue, with a script that rounds each operation to single precision
+// as the text would; the text reads the uniform in its place.
+TEST_P(ComputedOnceAFrame, QuotientsTheSameForEveryPixel) {
+    const glsl_es::Translation translation =
+        glsl_es::translate(version_line + GetParam().text);
+    std::string declarations;
+    for (size_t n = 0; n < GetParam().scripts.size(); ++n)
+        declarations += "uniform float plasma_frame" + std::to_string(n) + ";\n";
+    EXPECT_EQ(translated_body(GetParam().text), declarations + GetParam().expected);
+    ASSERT_EQ(translation.frame_values.size(), GetParam().scripts.size());
+    for (size_t n = 0; n < GetParam().scripts.size(); ++n) {
+        EXPECT_EQ(translation.frame_values[n].name, "plasma_frame" + std::to_string(n));
+        EXPECT_EQ(translation.frame_values[n].script, GetParam().scripts[n]);
+    }
+}
+
+const FrameValues frame_values[] = {
+    {"uniform float a;float x=a/60.+a/200;", "uniform float a;float x=plasma_frame0+plasma_frame1;",
+     {"Math.fround(u.a/Math.fround(60))", "Math.fround(u.a/Math.fround(200))"}},
+    // Through parentheses, signs, constants and the other uniforms; a
+    // product of the effect time keeps its exact form in the text.
+    {"uniform float a;uniform float b;const float g=0.5;float x=(-a*3.+b)/(g+1.5);",
+     "uniform float a;uniform float b;const float g=0.5;float x=plasma_frame0;",
+     {"Math.fround((Math.fround(Math.fround((-u.a)*Math.fround(3))+u.b))/"
+      "(Math.fround(Math.fround(0.5)+Math.fround(1.5))))"}},
+    // Read by a step function, the same: one value a frame.
+    {"uniform float a;float x=floor(a/3.);", "uniform float a;float x=floor(plasma_frame0);",
+     {"Math.fround(u.a/Math.fround(3))"}},
+    // A pixel's own quotient stays in the text; a quotient of a call, which
+    // the script does not compute, takes the exact quotient.
+    {"uniform float a;float x=floor(gl_FragCoord.x/3.)+sqrt(a)/3.;",
+     "uniform float a;float x=floor(plasma_quotient(gl_FragCoord.x,3.,0.3333333432674408,3.0))+"
+     "plasma_quotient(sqrt(a),3.,0.3333333432674408,3.0);",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, ComputedOnceAFrame, testing::ValuesIn(frame_values));
+
 // A dialect older than uint (as Cogl's): of the exact rewrites it takes
 // those plain float arithmetic can write, and leaves as written, without
 // refusing, what only the integer quotient could make exact.
@@ -122,7 +176,7 @@ const glsl_es::ShadingDialect float_forms_dialect{
 class RewritesInFloatsOnly : public testing::TestWithParam<Rewrite> {};
 
 TEST_P(RewritesInFloatsOnly, TakesTheExactFormsThatNeedNoUnsigned) {
-    EXPECT_EQ(glsl_es::translate(version_line + GetParam().text, float_forms_dialect),
+    EXPECT_EQ(glsl_es::translate(version_line + GetParam().text, float_forms_dialect).text,
               GetParam().expected);
 }
 

@@ -45,16 +45,30 @@ function followDevicePixels(canvas, changed) {
   watchDensity();
 }
 
-// effect: {name, text, speed}. options.still: null to animate, or the one
-// time in seconds to draw; options.shown: false to draw nothing until
-// view.show(true); options.origin: the performance.now() of running time 0,
-// for views that share one clock (else the first frame's). fail(words) is called when the effect cannot be drawn.
-// Returns a view: frames counts the frames drawn and seconds is the running
-// time of the last one; play(seconds) starts the motion from that running
-// time; show(shown) stops drawing while out of sight and, back in sight,
-// goes on where the clock says.
+// effect: {name, text, speed, frameValues}; frameValues lists the uniforms
+// whose values are the same for every pixel, each {name, value(u)} with u
+// the text's uniforms a, b and c as single-precision numbers.
+// options.still: null to animate, or the one time in seconds to draw;
+// options.from: the running time in seconds the motion starts at (0 unless
+// given); options.shown: false to draw nothing until view.show(true);
+// options.origin: the performance.now() of running time 0, for views that
+// share one clock (else the first frame's). fail(words) is called when the
+// effect cannot be drawn.
+// Returns a view: frames counts the frames drawn, seconds is the running
+// time of the last one and effectTime the effect time it showed; play(seconds)
+// starts the motion from that running time; show(shown) stops drawing while
+// out of sight and, back in sight, goes on where the clock says.
+//
+// The effect clock runs as the programs' does: the effect time is a
+// single-precision number to which each frame adds the seconds since the
+// frame before times the speed, added in double precision and rounded once
+// to single precision. So the clock runs slightly fast or slow once the
+// spacing of single-precision numbers is near a frame's increment, and stops
+// where it is more than twice the increment (at 60 frames a second and speed
+// 30, at effect time 2^23, after 77.7 hours). A still, or the start of the
+// motion, is the running time times the speed, rounded once.
 function startEffect(canvas, effect, options, fail) {
-  const view = {frames: 0, seconds: null, play: () => {}, show: () => {}};
+  const view = {frames: 0, seconds: null, effectTime: null, play: () => {}, show: () => {}};
   const gl = canvas.getContext("webgl2", {alpha: false, antialias: false, depth: false,
                                           stencil: false});
   if (!gl) {
@@ -67,7 +81,9 @@ function startEffect(canvas, effect, options, fail) {
   let shown = options.shown !== false;
   // The running time is (now - origin) / 1000 s, origin set at the first frame.
   let origin = options.origin ?? null;
-  let startSeconds = 0;
+  let startSeconds = options.from ?? 0;
+  // The running time of the frame before, null before the first.
+  let previous = null;
   let frameRequest = 0;
   let sized = false;
 
@@ -94,26 +110,37 @@ function startEffect(canvas, effect, options, fail) {
     gl.useProgram(program);
     uniforms = {a: gl.getUniformLocation(program, "a"), b: gl.getUniformLocation(program, "b"),
                 c: gl.getUniformLocation(program, "c")};
+    frameValues = effect.frameValues.map(
+        (value) => ({location: gl.getUniformLocation(program, value.name), value: value.value}));
     return true;
   };
+  let frameValues = [];
 
-  const draw = (seconds) => {
-    const effectTime = seconds * effect.speed;
+  // Draws one frame at the effect time a, a single-precision number; the
+  // values the same for every pixel are computed here once, from the
+  // uniforms as the text reads them.
+  const draw = (seconds, a) => {
     const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+    const u = {a, b: Math.fround(width), c: Math.fround(height)};
     gl.viewport(0, 0, width, height);
-    gl.uniform1f(uniforms.a, effectTime);
-    gl.uniform1f(uniforms.b, width);
-    gl.uniform1f(uniforms.c, height);
+    gl.uniform1f(uniforms.a, u.a);
+    gl.uniform1f(uniforms.b, u.b);
+    gl.uniform1f(uniforms.c, u.c);
+    for (const value of frameValues) gl.uniform1f(value.location, value.value(u));
     gl.drawArrays(gl.TRIANGLES, 0, 3);
     ++view.frames;
     view.seconds = seconds;
+    view.effectTime = a;
   };
 
-  // The effect time is the running time times the speed.
   const frame = (now) => {
     frameRequest = requestAnimationFrame(frame);
     if (origin === null) origin = now - startSeconds * 1000;
-    draw(Math.max(0, now - origin) / 1000);
+    const seconds = Math.max(0, now - origin) / 1000;
+    const a = previous === null ? Math.fround(seconds * effect.speed)
+                                : Math.fround(view.effectTime + (seconds - previous) * effect.speed);
+    previous = seconds;
+    draw(seconds, a);
   };
 
   const run = () => {
@@ -122,7 +149,7 @@ function startEffect(canvas, effect, options, fail) {
     if (still === null) {
       frameRequest = requestAnimationFrame(frame);
     } else {
-      draw(still);
+      draw(still, Math.fround(still * effect.speed));
     }
   };
 
@@ -169,6 +196,19 @@ function stillSecondsAsked() {
 function holdsStill() {
   return matchMedia("(prefers-reduced-motion: reduce)").matches &&
     !new URLSearchParams(location.search).has("motion");
+}
+
+// What the address asks for, as startEffect's options: {still, from}. "?t"
+// alone is a still at that time; with "?motion" the motion starts there.
+// Held still for reduced motion, the still is at "?t" or 0 and the motion,
+// once started, goes on from it.
+function timesAsked() {
+  const asked = stillSecondsAsked();
+  const from = asked ?? 0;
+  if (holdsStill()) return {still: from, from};
+  if (asked !== null && !new URLSearchParams(location.search).has("motion"))
+    return {still: asked, from};
+  return {still: null, from};
 }
 
 // "?fps": the frames a view drew per second over each second, as the text of

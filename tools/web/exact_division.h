@@ -17,8 +17,29 @@
 // normal range take the ordinary division: no text divides such values where
 // the rounding matters.
 //
+// A quotient by a constant y, the texts' cells and quantisation steps, is
+// cheaper: plasma_quotient(x,y,inverse,high,low), with the constant's
+// reciprocal rounded and y cut into two halves of 12 bits, all four written
+// by the translation (plasma_quotient(x,y,inverse,high) for a constant of
+// at most 12 bits, whose low half is 0). The estimate k=|x|*inverse is within a unit in the last
+// place of the quotient (two roundings of 2^-24); the remainder |x|-k*y is
+// exact, as the sum of k's and y's halves' four products (12 by 12 bits,
+// each exact) taken from |x| largest first, each difference exact since it
+// nearly cancels; one step of k by a unit up or down where the remainder is
+// more than half a unit's worth of y gives the correctly rounded quotient
+// (no quotient of two single-precision numbers lies halfway). Only products
+// that are exact meet a sum, so a fused multiply-add rounds them the same,
+// and there is no division for a licence to change; the licence check
+// (web.LicenceCheck) finds it equal to the correctly rounded quotient for
+// every dividend of two whole binades, under either, for each constant the
+// texts divide by (the rounding depends on the dividend's significand only),
+// and for dividends of any sign between 1e-30 and 1e30 in magnitude. A
+// dividend of 0 gives 0; one below 1e-30, where the products lose bits,
+// may be a unit off, as may one above 1e30.
+//
 // The translation writes plasma_quotient(x,y) for the divisions whose
-// rounding a whole picture follows bit for bit (glsl_es_translation.h), and
+// rounding a whole picture follows bit for bit (glsl_es_translation.h), the
+// five-argument form where y is a constant, and
 // plasma_mod(x,y,1/y) for mod(x,y) by a power of two y: the language's own
 // x-y*floor(x/y) with the exact reciprocal, so that no division is left to
 // the compiler's licence (every product in it is exact, so a fused
@@ -51,6 +72,37 @@ inline constexpr const char* exact_division =
     "if(n==16777216u){n=8388608u;e=e+1;}\n"
     "if(e<=0||e>=255)return x/y;\n"
     "return uintBitsToFloat(((xb^yb)&2147483648u)|(uint(e)<<23)|(n&8388607u));\n"
+    "}\n"
+    "float plasma_rounded(float x,float y,float k,float r){\n"
+    "float next=uintBitsToFloat(floatBitsToUint(k)+(r>0.?1u:4294967295u));\n"
+    "if(abs(r)>0.5*abs(next-k)*y)k=next;\n"
+    "return x<0.?-k:k;\n"
+    "}\n"
+    "float plasma_quotient(float x,float y,float inverse,float high,float low){\n"
+    "float a=abs(x),k=a*inverse;\n"
+    "float kh=uintBitsToFloat(floatBitsToUint(k)&4294963200u),kl=k-kh;\n"
+    "return plasma_rounded(x,y,k,(((a-kh*high)-kh*low)-kl*high)-kl*low);\n"
+    "}\n"
+    "float plasma_quotient(float x,float y,float inverse,float high){\n"
+    "float a=abs(x),k=a*inverse;\n"
+    "float kh=uintBitsToFloat(floatBitsToUint(k)&4294963200u),kl=k-kh;\n"
+    "return plasma_rounded(x,y,k,(a-kh*high)-kl*high);\n"
+    "}\n";
+
+// plasma_divided(m,d,inverse): the unsigned quotient m/d by a constant d of
+// at least 2, inverse its reciprocal rounded, without an integer division,
+// which many renderers (Chromium's among them) do one pixel at a time. The
+// estimate from float(m)*inverse is within m*2^-22/d+1 of the quotient; the
+// remainder it leaves, taken exactly in unsigned arithmetic (modulo 2^32,
+// read as a signed number, which it fits), moves it to within one, and the
+// remainder's sign and size settle the last step. Exact for every m (the
+// licence check takes every m below 2^24 and spread ones up to 2^32).
+inline constexpr const char* unsigned_quotient =
+    "uint plasma_divided(uint m,uint d,float inverse){\n"
+    "uint q=uint(float(m)*inverse);\n"
+    "q=uint(int(q)+int(floor(float(int(m-q*d))*inverse)));\n"
+    "int r=int(m-q*d);\n"
+    "return r<0?q-1u:r>=int(d)?q+1u:q;\n"
     "}\n";
 
 // plasma_mod alone, in plain float arithmetic: any version of the language

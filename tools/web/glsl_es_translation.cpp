@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -22,7 +24,8 @@ const std::string source_version_line = "#version 130\n";
 // output, our own trigonometric functions and our exact quotient.
 std::string es_prologue() {
     return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\nout vec4 ") +
-           colour_output + ";\n" + exact_trigonometry + exact_division + exact_remainder;
+           colour_output + ";\n" + exact_trigonometry + exact_division + unsigned_quotient +
+           exact_remainder;
 }
 
 // The prefix of the names the translation adds.
@@ -136,7 +139,18 @@ struct Expression {
     bool division = false;
     std::string dividend, divisor;
     double divisor_number = 0.0;  // when the divisor is a literal, else 0
+    // For a value the same for every pixel, a JavaScript expression that
+    // computes it in single precision (FrameValue); empty where the
+    // translation has none (a call, a conversion, a choice).
+    std::string script;
 };
+
+// A float value as a JavaScript expression of a single-precision number.
+std::string script_number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return std::string("Math.fround(") + text + ")";
+}
 
 // A positive power of two, whose reciprocal is exact.
 bool power_of_two(double value) {
@@ -161,6 +175,7 @@ Expression as_float(Expression expression) {
              expression.offset);
     expression.body = expression.plain_int_literal ? expression.body + ".0"
                                                    : "float(" + expression.body + ")";
+    if (!expression.plain_int_literal) expression.script.clear();
     expression.type = Type::float_;
     expression.plain_int_literal = false;
     return expression;
@@ -199,6 +214,8 @@ public:
         out_ += peek().lead;
         return out_;
     }
+
+    const std::vector<FrameValue>& frame_values() const { return frame_values_; }
 
 private:
     const Token& peek(size_t ahead = 0) const {
@@ -264,6 +281,8 @@ private:
                 emit(take());
                 const Expression value = converted(type, expression());
                 out_ += value.lead + value.body;
+                if (frame_wide && !uniform && value.frame_wide && type == Type::float_)
+                    constant_scripts_[name.text] = value.script;
             }
             if (!next_is(",")) break;
             emit(take());
@@ -343,6 +362,7 @@ private:
         condition.frame_wide = condition.frame_wide && yes.frame_wide && no.frame_wide;
         condition.reads_uniform = condition.reads_uniform || yes.reads_uniform || no.reads_uniform;
         condition.literal = condition.division = false;
+        condition.script.clear();
         return condition;
     }
 
@@ -362,6 +382,7 @@ private:
                 left.plain_int_literal = false;
                 left.frame_wide = left.frame_wide && right.frame_wide;
                 left.literal = left.division = false;
+                left.script.clear();
                 return left;
             }
         return left;
@@ -389,12 +410,26 @@ private:
                                                                                  : left.type;
         const bool frame_wide = left.frame_wide && right.frame_wide;
         const bool floats = left.type == Type::float_ && right.type == Type::float_;
-        if (floats && op.text == "/") {
+        const std::string script =
+            floats && !left.script.empty() && !right.script.empty()
+                ? "Math.fround(" + left.script + op.text + right.script + ")"
+                : "";
+        if (left.type == Type::uint_ && right.type == Type::uint_ && op.text == "/" &&
+            right.literal && right.number >= 2.0 && dialect_.unsigned_quotients_in_floats) {
+            // A renderer may divide integers one pixel at a time; by a
+            // constant the same quotient comes from floats and products.
+            left.body = "plasma_divided(" + left.body + "," + right.lead + right.body + "," +
+                        float_literal(static_cast<float>(1.0 / right.number)) + ")";
+        } else if (floats && op.text == "/") {
             // A quotient the same for every pixel shifts the whole picture
-            // with its last bit: always exact. Any other is kept apart until
-            // it is known whether a step function reads it.
+            // with its last bit: always exact, computed once a frame where
+            // the dialect can. Any other is kept apart until it is known
+            // whether a step function reads it.
             const double divisor_number = right.literal ? right.number : 0.0;
-            if (frame_wide) {
+            if (frame_wide && dialect_.frame_values && !script.empty() &&
+                !power_of_two(divisor_number)) {
+                left.body = frame_value(script);
+            } else if (frame_wide) {
                 left.body = exact_quotient(left.body, right.body, divisor_number,
                                            left.body + written(op) + right.lead + right.body);
             } else {
@@ -434,7 +469,16 @@ private:
         left.frame_wide = frame_wide;
         left.reads_uniform = left.reads_uniform || right.reads_uniform;
         left.literal = false;
+        left.script = script;
         return left;
+    }
+
+    // The name of a new uniform whose value the front computes once a frame
+    // with the script.
+    std::string frame_value(const std::string& script) {
+        FrameValue value{own_prefix + "frame" + std::to_string(frame_values_.size()), script};
+        frame_values_.push_back(value);
+        return value.name;
     }
 
     // x*n for a frame-wide x and a whole n of two bits, as the sum or
@@ -455,15 +499,33 @@ private:
 
     // The quotient x/y written so that it rounds as a correctly rounded
     // division under any licence of the language, as far as the dialect
-    // can: a product with the exact reciprocal of a power of two, else our
+    // can: a product with the exact reciprocal of a power of two, our
+    // quotient by a constant with its reciprocal and halves, else our
     // integer division; else as written.
     std::string exact_quotient(const std::string& dividend, const std::string& divisor,
                                double divisor_number, const std::string& as_written) const {
         if (power_of_two(divisor_number))
             return dividend + "*" + float_literal(1.0 / divisor_number);
-        if (dialect_.exact_rewrites == ExactRewrites::all)
-            return "plasma_quotient(" + dividend + "," + divisor + ")";
-        return as_written;
+        if (dialect_.exact_rewrites != ExactRewrites::all) return as_written;
+        if (divisor_number > 0.0) {
+            const float y = static_cast<float>(divisor_number);
+            const float high = constant_high_half(y);
+            const float low = y - high;
+            return "plasma_quotient(" + dividend + "," + divisor + "," +
+                   float_literal(1.0f / y) + "," + float_literal(high) +
+                   (low == 0.0f ? "" : "," + float_literal(low)) + ")";
+        }
+        return "plasma_quotient(" + dividend + "," + divisor + ")";
+    }
+
+    // The constant with the last 12 of its 24 significant bits cleared.
+    static float constant_high_half(float y) {
+        uint32_t bits;
+        std::memcpy(&bits, &y, sizeof bits);
+        bits &= 0xFFFFF000u;
+        float high;
+        std::memcpy(&high, &bits, sizeof high);
+        return high;
     }
 
     // A division a step function reads, made exact; anything else as it is.
@@ -486,6 +548,10 @@ private:
             operand.offset = sign.offset;
             operand.plain_int_literal = false;
             operand.literal = false;
+            if (!operand.script.empty() && operand.type == Type::float_)
+                operand.script = "(" + sign.text + operand.script + ")";
+            else
+                operand.script.clear();
             return operand;
         }
         return postfix();
@@ -503,6 +569,7 @@ private:
         value.body += written(dot) + written(component);
         value.type = Type::float_;
         value.literal = false;
+        value.script.clear();
         return value;
     }
 
@@ -517,6 +584,7 @@ private:
             inner.offset = token.offset;
             inner.plain_int_literal = false;
             inner.literal = false;
+            if (!inner.script.empty()) inner.script = "(" + inner.script + ")";
             return inner;
         }
         if (token.kind != TokenKind::identifier)
@@ -530,6 +598,11 @@ private:
         Expression name{token.lead, read, found->second, false, token.offset};
         name.frame_wide = frame_wide_names_.count(token.text) != 0;
         name.reads_uniform = uniform_names_.count(token.text) != 0;
+        if (found->second == Type::float_) {
+            if (name.reads_uniform) name.script = "u." + token.text;
+            const auto constant = constant_scripts_.find(token.text);
+            if (constant != constant_scripts_.end()) name.script = constant->second;
+        }
         return name;
     }
 
@@ -538,6 +611,7 @@ private:
         Expression number{token.lead, text, Type::int_, true, token.offset};
         number.frame_wide = number.literal = true;
         number.number = std::strtod(text.c_str(), nullptr);
+        number.script = script_number(static_cast<float>(number.number));
         if (text.find('.') != std::string::npos) {
             if (text.back() == 'u' || text.find('.') != text.rfind('.'))
                 fail("a number form not understood", token.offset);
@@ -636,6 +710,9 @@ private:
     std::map<std::string, Type> names_;
     std::set<std::string> frame_wide_names_;
     std::set<std::string> uniform_names_;
+    // The scripts of the constants' values.
+    std::map<std::string, std::string> constant_scripts_;
+    std::vector<FrameValue> frame_values_;
     std::string out_;
 };
 
@@ -643,18 +720,23 @@ private:
 
 const ShadingDialect& webgl2_dialect() {
     static const ShadingDialect webgl2{es_prologue(), colour_output, "gl_FragCoord", true, false,
-                                       ExactRewrites::all};
+                                       ExactRewrites::all, true, true};
     return webgl2;
 }
 
-std::string translate(const std::string& text) { return translate(text, webgl2_dialect()); }
+Translation translate(const std::string& text) { return translate(text, webgl2_dialect()); }
 
-std::string translate(const std::string& text, const ShadingDialect& dialect) {
+Translation translate(const std::string& text, const ShadingDialect& dialect) {
     if (text.compare(0, source_version_line.size(), source_version_line) != 0)
         throw TranslationError("the text does not start with the line " +
                                source_version_line.substr(0, source_version_line.size() - 1));
-    return dialect.prologue +
-           Translator(tokenize(text, source_version_line.size()), dialect).translation_unit();
+    Translator translator(tokenize(text, source_version_line.size()), dialect);
+    const std::string body = translator.translation_unit();
+    Translation translation{dialect.prologue, translator.frame_values()};
+    for (const FrameValue& value : translation.frame_values)
+        translation.text += "uniform float " + value.name + ";\n";
+    translation.text += body;
+    return translation;
 }
 
 }  // namespace glsl_es

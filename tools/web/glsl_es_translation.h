@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tools/web/shading_dialect.h"
 
@@ -22,10 +23,13 @@
 // operation's rounding bit for bit, the operation is written so that neither
 // can change it:
 //   - a float quotient the same for every pixel (of uniforms, constants and
-//     literals only), and one that floor, mod's first argument or a
-//     conversion to int or uint reads, becomes plasma_quotient(x,y), a
-//     correctly rounded division in integers (exact_division.h), or x*2^-k
-//     for a divisor of 2^k;
+//     literals only) becomes a uniform of its own, plasma_frame0, 1, ...,
+//     which the page's script computes once a frame, correctly rounded
+//     (FrameValue below), or x*2^-k for a divisor of 2^k;
+//   - a float quotient that floor, mod's first argument or a conversion to
+//     int or uint reads becomes plasma_quotient(x,y), a correctly rounded
+//     division in integers (exact_division.h), or x*2^-k for a divisor of
+//     2^k;
 //   - mod(x,y) by a power of two y becomes plasma_mod(x,y,1/y), the same
 //     x-y*floor(x/y) with the exact reciprocal;
 //   - a uniform times a literal of two bits, 2^j+2^k or 2^j-2^k, becomes the
@@ -50,11 +54,30 @@ inline constexpr const char* colour_output = "plasma_colour";
 // The dialect of the web pages, WebGL 2's.
 const ShadingDialect& webgl2_dialect();
 
+// A uniform of the translated text whose value is the same for every pixel:
+// script is a JavaScript expression of u, an object of the text's uniforms
+// as single-precision numbers (u.a, u.b, u.c), that computes the value as
+// the text's own arithmetic would, each operation correctly rounded to
+// single precision (Math.fround of the double result: a double sum,
+// difference, product or quotient of two single-precision numbers rounded
+// once is the correctly rounded single-precision one).
+struct FrameValue {
+    std::string name;
+    std::string script;
+};
+
+struct Translation {
+    std::string text;
+    // The uniforms the front sets each frame, in the order they were met;
+    // empty unless the dialect asks for them.
+    std::vector<FrameValue> frame_values;
+};
+
 // text: a complete effect text starting with its version line.
-std::string translate(const std::string& text);
+Translation translate(const std::string& text);
 
 // The same reading of the text written in another dialect (WebGL 2's is
 // the one above).
-std::string translate(const std::string& text, const ShadingDialect& dialect);
+Translation translate(const std::string& text, const ShadingDialect& dialect);
 
 }  // namespace glsl_es

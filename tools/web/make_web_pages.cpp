@@ -26,17 +26,24 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-// The program's text as the pages carry it.
-std::string translated(const ProgramEntry& program) {
+// The program's text as the pages carry it, with the values its script
+// computes once a frame.
+glsl_es::Translation translated(const ProgramEntry& program) {
     return page_text::translated(program.name, program.record->source_text,
                                  glsl_es::webgl2_dialect());
 }
 
-// {name, text, speed} as a JavaScript object.
+// {name, text, speed, frameValues} as a JavaScript object.
 std::string effect_object(const ProgramEntry& program) {
+    const glsl_es::Translation translation = translated(program);
+    std::string values;
+    for (const glsl_es::FrameValue& value : translation.frame_values)
+        values += (values.empty() ? "" : ", ") + std::string("{name: ") +
+                  page_text::quoted(value.name) + ", value: (u) => " + value.script + "}";
     return "{name: " + page_text::quoted(program.name) + ", text: " +
-           page_text::quoted(translated(program)) +
-           ", speed: " + std::to_string(program.record->speed_factor) + "}";
+           page_text::quoted(translation.text) +
+           ", speed: " + std::to_string(program.record->speed_factor) + ", frameValues: [" +
+           values + "]}";
 }
 
 void write_pages(const std::string& templates, const std::string& out) {
@@ -76,7 +83,7 @@ int main(int argc, char** argv) {
                              program_names().c_str());
                 return 2;
             }
-            std::fputs(translated(*program).c_str(), stdout);
+            std::fputs(translated(*program).text.c_str(), stdout);
             return 0;
         }
         write_pages(argv[1], argv[2]);

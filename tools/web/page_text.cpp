@@ -36,8 +36,8 @@ std::string filled(std::string page, const std::string& placeholder, const std::
     return page.replace(at, placeholder.size(), value);
 }
 
-std::string translated(const std::string& name, const std::string& text,
-                       const glsl_es::ShadingDialect& dialect) {
+glsl_es::Translation translated(const std::string& name, const std::string& text,
+                                const glsl_es::ShadingDialect& dialect) {
     try {
         return glsl_es::translate(text, dialect);
     } catch (const glsl_es::TranslationError& error) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/web/shading_dialect.h"
+#include "tools/web/glsl_es_translation.h"
 
 // Pieces of the generated pages' text.
 namespace page_text {
@@ -18,8 +18,8 @@ std::string filled(std::string page, const std::string& placeholder, const std::
 // The program NAME's text translated into a dialect. Throws
 // std::runtime_error naming the program when the text has a construct the
 // translation does not know, which stops the build.
-std::string translated(const std::string& name, const std::string& text,
-                       const glsl_es::ShadingDialect& dialect);
+glsl_es::Translation translated(const std::string& name, const std::string& text,
+                                const glsl_es::ShadingDialect& dialect);
 
 // Writes a generated file whole. Throws std::runtime_error when it cannot.
 void write_file(const std::string& path, const std::string& text);

@@ -45,6 +45,16 @@ struct ShadingDialect {
     // Which exact rewrites the target takes; the prologue defines the
     // functions they call (exact_division.h).
     ExactRewrites exact_rewrites;
+    // Whether a float quotient that is the same for every pixel becomes a
+    // uniform that the front computes once a frame, correctly rounded, from
+    // the script the translation gives for it (FrameValue in
+    // glsl_es_translation.h), instead of an exact quotient every pixel works
+    // out again.
+    bool frame_values = false;
+    // Whether an unsigned quotient by a constant is written as
+    // plasma_divided (exact_division.h), in floats and products, for
+    // renderers that divide integers one pixel at a time.
+    bool unsigned_quotients_in_floats = false;
 };
 
 }  // namespace glsl_es
