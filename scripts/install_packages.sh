@@ -33,7 +33,7 @@ build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev li
        libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libwebp-dev
        g++-mingw-w64-i686 help2man dpkg-dev libsystemd-dev libglib2.0-bin)
 tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium firefox-esr xvfb xdotool x11-utils imagemagick openbox
-       sway sway-backgrounds xwayland grim wtype weston kwin-wayland dbus-daemon
+       sway sway-backgrounds swayidle xwayland grim wtype weston kwin-wayland dbus-daemon
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
        xserver-xephyr libxinerama1:i386
        python3 lintian xscreensaver dbus-bin python3-dbusmock

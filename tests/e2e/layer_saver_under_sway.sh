@@ -11,7 +11,8 @@
 #                frame rate's text on its box in the top left corner
 #   overlay-input-ends  one run for each way the user ends the overlay: a
 #                key tap, a click, a pointer movement of 12 pixels, a
-#                scroll; each ends it with code 0 within 2 s
+#                scroll (these three after a 3-pixel movement, which ends
+#                nothing); each ends it with code 0 within 2 s
 #   overlay-input-slack  3-pixel pointer jitter for 5 s and a key release
 #                alone end nothing; SIGTERM then ends it with 0 within 0.5 s
 #   overlay-outputs-come-and-go  on a desktop whose outputs are windows of
@@ -57,11 +58,25 @@
 #                on each output, and with --max-fps 15 between 12 and 15.5,
 #                counted from its commits over 5 s
 #   overlay-frame-cap  the same for --overlay --max-fps 15
-#   background-fullscreen-window  a full-screen window over HEADLESS-1: its
-#                surface commits nothing for 3 s, HEADLESS-2's goes on; with
-#                another over HEADLESS-2, nothing is committed for 3 s and at
-#                most 2 % of a core spent; an empty workspace on HEADLESS-2
-#                shows the effect there again
+#   background-fullscreen-window  a full-screen opaque window over
+#                HEADLESS-1: its surface commits nothing for 3 s, HEADLESS-2's
+#                goes on; with another over HEADLESS-2, nothing is committed
+#                for 3 s and at most 2 % of a core spent; an empty workspace
+#                on HEADLESS-2 shows the effect there again
+#   background-covered  two tiled opaque windows over HEADLESS-1: a
+#                compositor that stops a hidden surface's frame callbacks
+#                (sway 1.10 and later) gets no commit from its surface for
+#                10 s, while HEADLESS-2's goes on; once they close, frames
+#                return within a second and the picture is exact, its clock
+#                having gone on meanwhile (sway 1.7 keeps the frames coming:
+#                skipped there)
+#   overlay-swayidle-readme  the README's swayidle lines as written, but for
+#                a 3-second timeout and the build's hack: idle, the overlay
+#                covers both outputs; a 3-pixel pointer movement, which the
+#                overlay itself lets pass, ends it through the resume line
+#                within 5 s; idle again, it comes back (HEADLESS-1 looked
+#                at), and a key tap ends it; no key reaches the window
+#                behind it
 #   background-on-battery  UPower (python3-dbusmock's template on a private
 #                system bus) absent at the start: it draws; UPower appears on
 #                mains power: it draws; on battery: no frame for 3 s from
@@ -86,8 +101,9 @@ source "$here/sway_session.sh"
 source "$here/layer_commits.sh"
 case_name=$1 check=$2 pointer=$3 close_request=$4 hack=$5 program=$6
 
-saver_pid="" pointer_pid="" weston_pid="" bus_pid="" upower_pid=""
+saver_pid="" pointer_pid="" weston_pid="" bus_pid="" upower_pid="" idle_pid=""
 finish() {
+  [ -n "$idle_pid" ] && kill "$idle_pid" 2>/dev/null
   [ -n "$upower_pid" ] && kill "$upower_pid" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
@@ -112,6 +128,9 @@ fi
 start_sway 1024x768 1 || exit 1
 copy=$(readable_copy "$hack")
 sway() { as_desktop_user swaymsg -q -- "$@"; }
+# Windows open on the first output: sway 1.7 starts with the focus there,
+# sway 1.10 on the last output added.
+sway focus output "$(sway_output_name 1)" || fail "no focus on the first output"
 
 # Another effect's hack, for the cases where a second saver starts.
 other_copy=$(readable_copy "$(dirname "$hack")/plasma-arcs")
@@ -122,6 +141,22 @@ focus_logging_window() {
   focus_native_window || fail "no native window"
 }
 keys_seen() { grep -c 'state: pressed' "$sway_work/out/keys.log"; }
+
+# An opaque native window on the focused output, open once the compositor
+# lists it. The compositor hides only what lies under an opaque surface:
+# under a translucent one (weston-eventdemo's) sway 1.10 goes on asking for
+# the wallpaper's frames.
+opaque_windows() { as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "[^"]*simple-egl'; }
+open_opaque_window() {
+  local before attempt
+  before=$(opaque_windows)
+  as_desktop_user weston-simple-egl -o >/dev/null 2>&1 &
+  for attempt in $(seq 1 300); do
+    [ "$(opaque_windows)" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "no opaque window appeared"
+}
 
 # A pointer over HEADLESS-1, for the pointer's cases.
 place_pointer() {
@@ -252,6 +287,22 @@ cpu_at_most() {
     fail "the saver took $cpu s of processor time in $measured_seconds s"
 }
 
+# timed_effect_time OUTPUT: "WALL EFFECT", the wall-clock time of a
+# screenshot of OUTPUT taken now that agrees with the model, and the effect
+# time it shows; up to 20 tries. The check's line goes to standard error.
+timed_effect_time() {
+  local attempt taken
+  for attempt in $(seq 1 20); do
+    taken=$(date +%s.%N)
+    as_desktop_user grim -o "$1" "$sway_work/out/timed.png" &&
+      "$check" "$program" "$sway_work/out/timed.png" "$(running_seconds "$saver_started")" \
+        >"$sway_work/out/timed.out" &&
+      { cat "$sway_work/out/timed.out" >&2; echo "$taken $(sed -n 's/.*best effect time \([0-9.]*\) within.*/\1/p' "$sway_work/out/timed.out")"; return 0; }
+    sleep 0.3
+  done
+  return 1
+}
+
 stop_saver() {
   kill -TERM "$saver_pid"
   wait_for_end "$saver_pid" 5 || fail "still running 5 s after SIGTERM"
@@ -355,8 +406,8 @@ case "$case_name" in
     saver_environment=(WAYLAND_DEBUG=1)
     start_saver --background
     shows HEADLESS-1 1024x768
-    focus_native_window || fail "no native window"
-    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    open_opaque_window
+    sway '[app_id="simple-egl"] fullscreen enable' || fail "no full screen"
     sleep 0.5
     echo "a full-screen window over HEADLESS-1:"
     measure_rates 3
@@ -365,13 +416,8 @@ case "$case_name" in
     # A second one over HEADLESS-2: nothing drawn anywhere, and no
     # processor time beyond waiting.
     sway focus output HEADLESS-2 || fail "no focus on HEADLESS-2"
-    as_desktop_user weston-eventdemo >/dev/null 2>&1 &
-    for attempt in $(seq 1 100); do
-      [ "$(as_desktop_user swaymsg -t get_tree | grep -c '"app_id": "org.freedesktop.weston.eventdemo"')" -eq 2 ] &&
-        break
-      sleep 0.1
-    done
-    sway "[app_id=\"org.freedesktop.weston.eventdemo\"] fullscreen enable" || fail "no full screen"
+    open_opaque_window
+    sway '[app_id="simple-egl"] fullscreen enable' || fail "no full screen"
     sleep 0.5
     echo "full-screen windows over both outputs:"
     measure_rates 3
@@ -381,6 +427,84 @@ case "$case_name" in
     sway workspace 9 || fail "no empty workspace"
     shows HEADLESS-2 640x480
     stop_saver
+    ;;
+  background-covered)
+    sway_version=$(as_desktop_user sway --version | grep -o '[0-9][0-9.]*' | head -n 1)
+    if printf '1.10\n%s\n' "$sway_version" | sort -V -C; then :; else
+      echo "SKIP: sway $sway_version keeps the frame callbacks of a surface that windows cover"
+      exit 77
+    fi
+    saver_environment=(WAYLAND_DEBUG=1)
+    start_saver --background
+    # The effect clock's pace, from two shots 10 s apart with nothing over it.
+    first=$(timed_effect_time HEADLESS-1) || fail "HEADLESS-1 did not show the effect"
+    echo "no window:"
+    measure_rates 10
+    rates_between 1 31 1024x768 320x240
+    uncovered=$(timed_effect_time HEADLESS-1) || fail "HEADLESS-1 did not show the effect"
+    open_opaque_window
+    open_opaque_window
+    sleep 1
+    echo "two tiled windows over HEADLESS-1:"
+    measure_rates 10
+    rates_between 0 0 1024x768
+    rates_between 1 31 320x240
+    sway '[app_id="simple-egl"] kill' || fail "the windows did not close"
+    echo "the windows closed:"
+    measure_rates 1
+    rates_between 1 61 1024x768
+    covered_and_back=$(timed_effect_time HEADLESS-1) || fail "HEADLESS-1 did not show the effect again"
+    # The clock's pace while covered against its pace with nothing over it:
+    # had it stopped for the 11 s covered, the first would be under a half.
+    awk -v a="$first" -v b="$uncovered" -v c="$covered_and_back" 'BEGIN {
+      split(a, x, " "); split(b, y, " "); split(c, z, " ")
+      pace = (y[2] - x[2]) / (y[1] - x[1]); since = (z[2] - y[2]) / (z[1] - y[1])
+      printf "effect time a second: %.3f with nothing over it, %.3f over the time covered\n", pace, since
+      exit !(pace > 0 && since >= 0.8 * pace && since <= 1.2 * pace) }' ||
+      fail "the effect clock did not go on while the wallpaper was covered"
+    stop_saver
+    ;;
+  overlay-swayidle-readme)
+    readme="$here/../../docs/sway.md"
+    # The command, its continued lines joined.
+    line=$(awk '/^    swayidle / { on = 1 }
+      on { sub(/^ +/, ""); more = sub(/ *\\$/, " "); printf "%s", $0; if (!more) exit }' "$readme")
+    [ -n "$line" ] || fail "no swayidle lines in the README"
+    echo "the README's lines: $line"
+    line=${line//timeout 300 /timeout 3 }
+    line=${line//plasma-swirl /$copy }
+    grep -qF "timeout 3 '$copy --overlay &' resume '$copy --end-overlay'" <<<"$line" ||
+      fail "the README's lines do not start the overlay on a timeout and end it on resume"
+    focus_logging_window
+    place_pointer
+    as_desktop_user sh -c 'echo $$ >"$0"; eval "exec $1"' "$sway_work/out/idle.pid" "$line" \
+      >"$sway_work/swayidle.log" 2>&1 &
+    sleep 0.5
+    idle_pid=$(cat "$sway_work/out/idle.pid") || fail "swayidle did not start"
+    move_3() { sway seat seat0 cursor move 3 0; }
+    tap_key() { as_desktop_user wtype -s 300 -k a; }
+    for end in move_3 tap_key; do
+      saver_started=$(date +%s.%N)
+      for attempt in $(seq 1 150); do
+        saver_pid=$(pgrep -x -f "$copy --overlay") && break
+        sleep 0.1
+      done
+      [ -n "$saver_pid" ] || { cat "$sway_work/swayidle.log"; fail "no overlay within 15 s of idleness"; }
+      echo "idle: the overlay started"
+      shows HEADLESS-1 1024x768
+      [ "$end" = move_3 ] && shows HEADLESS-2 640x480
+      sent=$(date +%s.%N)
+      $end || fail "$end"
+      # Through the resume line: swayidle starts the hack's --end-overlay,
+      # which ends the overlay and waits for its end.
+      wait_for_end "$saver_pid" 10 || fail "the overlay still runs 10 s after $end"
+      took=$(running_seconds "$sent" | awk '{ printf "%.2f", $1 - 1 }')
+      echo "$end: the overlay ended after $took s"
+      awk -v took="$took" 'BEGIN { exit !(took <= 5) }' || fail "$end took more than 5 s to end it"
+      kill -0 "$idle_pid" 2>/dev/null || { cat "$sway_work/swayidle.log"; fail "swayidle ended"; }
+      saver_pid=""
+    done
+    [ "$(keys_seen)" -eq 0 ] || fail "the window got a key meant for the overlay"
     ;;
   background-on-battery)
     start_system_bus
@@ -450,10 +574,17 @@ case "$case_name" in
     tap_key() { as_desktop_user wtype -s 300 -k a; }
     click() { sway seat seat0 cursor press button1 && sway seat seat0 cursor release button1; }
     move_12() { sway seat seat0 cursor move 12 0; }
-    scroll() { sway seat seat0 cursor press button5; }
+    # A wheel's step from a pointer device: sway 1.10 passes no scroll that
+    # its command line makes on to the clients.
+    scroll() { as_desktop_user "$(readable_copy "$pointer")" 200 200 1344 768 3 scroll >/dev/null 2>&1 & }
     for end in tap_key click move_12 scroll; do
       start_saver --overlay
       shows HEADLESS-1
+      # sway 1.10 and later give a surface that appears under a still
+      # cursor the pointer only once it moves (until then a click or a
+      # scroll goes to the window the cursor was over): the pointer's ends
+      # come after a movement too small to end the overlay.
+      [ "$end" = tap_key ] || sway seat seat0 cursor move 3 0 || fail "no pointer movement"
       sleep 0.3
       $end || fail "$end"
       expect_end "$end" 2

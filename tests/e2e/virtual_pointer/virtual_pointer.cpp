@@ -1,11 +1,11 @@
 // A pointer for a desktop that has none: puts a virtual pointer on the
 // compositor's seat, moves it to a point of the output and keeps it there.
 //
-//   virtual_pointer X Y WIDTH HEIGHT SECONDS [click | move DX]
+//   virtual_pointer X Y WIDTH HEIGHT SECONDS [click | scroll | move DX]
 //
 // X and Y are in an area of WIDTH by HEIGHT spread over the whole output.
-// Half a second after it came, the pointer may click its left button, or move
-// DX pixels to the right, itself. Ends after SECONDS (exit code 0), taking the
+// Half a second after it came, the pointer may click its left button, turn
+// its wheel one step down, or move DX pixels to the right, itself. Ends after SECONDS (exit code 0), taking the
 // pointer away, or as soon as the compositor goes away; exit code 1 when the
 // compositor offers no virtual pointer.
 #include <wayland-client.h>
@@ -44,9 +44,11 @@ uint32_t milliseconds_now() {
 
 int main(int argc, char** argv) {
     const bool click = argc == 7 && std::strcmp(argv[6], "click") == 0;
+    const bool scroll = argc == 7 && std::strcmp(argv[6], "scroll") == 0;
     const bool move = argc == 8 && std::strcmp(argv[6], "move") == 0;
-    if (argc != 6 && !click && !move) {
-        std::fprintf(stderr, "usage: virtual_pointer X Y WIDTH HEIGHT SECONDS [click | move DX]\n");
+    if (argc != 6 && !click && !scroll && !move) {
+        std::fprintf(stderr,
+                     "usage: virtual_pointer X Y WIDTH HEIGHT SECONDS [click | scroll | move DX]\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
                                             number(3), number(4));
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
-    if (click || move) {
+    if (click || scroll || move) {
         usleep(500000);
         // The kernel's number for the left button.
         constexpr uint32_t left_button = 0x110;
@@ -78,6 +80,12 @@ int main(int argc, char** argv) {
             zwlr_virtual_pointer_v1_frame(pointer);
             zwlr_virtual_pointer_v1_button(pointer, milliseconds_now(), left_button,
                                            WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (scroll) {
+            // One notch of a mouse wheel: 15 units and one discrete step.
+            zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+            zwlr_virtual_pointer_v1_axis_discrete(pointer, milliseconds_now(),
+                                                  WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                                  wl_fixed_from_int(15), 1);
         } else {
             zwlr_virtual_pointer_v1_motion(pointer, milliseconds_now(),
                                            wl_fixed_from_int(std::atoi(argv[7])), 0);
