@@ -7,7 +7,7 @@ build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev li
        libwayland-dev wayland-protocols libxkbcommon-dev
        libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcli11-dev
        libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libwebp-dev
-       g++-mingw-w64-i686 help2man dpkg-dev libsystemd-dev libglib2.0-bin)
+       g++-mingw-w64-i686 help2man dpkg-dev libsystemd-dev libglib2.0-bin qt6-shader-baker)
 tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium firefox-esr xvfb xdotool x11-utils imagemagick openbox
        sway sway-backgrounds xwayland grim wtype weston kwin-wayland dbus-daemon
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386

@@ -196,6 +196,7 @@ public:
 
     std::string translation_unit() {
         while (peek().kind != TokenKind::end) external_declaration();
+        close_uniform_block();
         out_ += peek().lead;
         return out_;
     }
@@ -224,6 +225,16 @@ private:
     void external_declaration() {
         Token qualifier{TokenKind::end, "", "", 0};
         if (peek().text == "uniform" || peek().text == "const") qualifier = take();
+        const bool block_member = qualifier.text == "uniform" && !dialect_.uniform_block.empty();
+        if (block_member) {
+            if (uniform_block_ == UniformBlock::closed)
+                fail("a uniform after other declarations, which no uniform block can hold",
+                     qualifier.offset);
+            if (uniform_block_ == UniformBlock::none) out_ += qualifier.lead + dialect_.uniform_block;
+            uniform_block_ = UniformBlock::open;
+        } else {
+            close_uniform_block();
+        }
         Type type;
         if (peek().kind != TokenKind::identifier || !type_keyword(peek().text, type))
             fail("a declaration expected, not '" + peek().text + "'", peek().offset);
@@ -236,8 +247,16 @@ private:
             block();
             return;
         }
-        if (!qualifier.text.empty()) emit(qualifier);
+        if (!qualifier.text.empty() && !block_member) emit(qualifier);
         declaration(!qualifier.text.empty(), qualifier.text == "uniform");
+    }
+
+    // Ends the uniform block, if one is open: the first declaration that is
+    // not a uniform, or the end of the text, comes after its members.
+    void close_uniform_block() {
+        if (uniform_block_ != UniformBlock::open) return;
+        out_ += "};";
+        uniform_block_ = UniformBlock::closed;
     }
 
     // type name [= value] {, name [= value]} ; the names of a uniform or
@@ -637,6 +656,8 @@ private:
     std::set<std::string> frame_wide_names_;
     std::set<std::string> uniform_names_;
     std::string out_;
+    // Whether the dialect's uniform block has been opened and closed yet.
+    enum class UniformBlock { none, open, closed } uniform_block_ = UniformBlock::none;
 };
 
 }  // namespace

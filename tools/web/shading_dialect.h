@@ -45,6 +45,12 @@ struct ShadingDialect {
     // Which exact rewrites the target takes; the prologue defines the
     // functions they call (exact_division.h).
     ExactRewrites exact_rewrites;
+    // For a language that has no uniforms outside a block (the Vulkan-style
+    // GLSL that Qt 6 bakes): the opening of the one uniform block, with the
+    // target's own members, that the texts' uniforms join as members; the
+    // translation closes it after the last of them, which must all come
+    // before any other declaration. Empty: the uniforms stay as written.
+    std::string uniform_block = {};
 };
 
 }  // namespace glsl_es
