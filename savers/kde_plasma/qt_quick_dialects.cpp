@@ -27,7 +27,8 @@ const glsl_es::ShadingDialect& qt5_dialect() {
     static const glsl_es::ShadingDialect qt5{
         std::string("#version 130\nuniform float ") + width_uniform + ";\nuniform float " +
             height_uniform + ";\nin vec2 qt_TexCoord0;\n" + glsl_es::exact_remainder,
-        "gl_FragColor", window_coordinate(), false, false, glsl_es::ExactRewrites::float_forms};
+        "gl_FragColor", window_coordinate(), false, false, glsl_es::ExactRewrites::float_forms,
+        "", true};
     return qt5;
 }
 
@@ -46,7 +47,7 @@ const glsl_es::ShadingDialect& qt6_dialect() {
                     "layout(location=0)out vec4 plasma_colour;\n") +
             glsl_es::exact_remainder,
         "plasma_colour", window_coordinate(), false, false, glsl_es::ExactRewrites::float_forms,
-        qt6_block_opening()};
+        qt6_block_opening(), true};
     return qt6;
 }
 

@@ -22,6 +22,10 @@
 // gets its own centre exactly; drawn smaller, each pixel shows the picture's
 // pixel under its centre, as the model draws that pixel.
 //
+// The colour is written clamped to 0..1: under Plasma the picture may be
+// drawn into a framebuffer that does not clamp it (seen with Plasma 5.27 on
+// Mesa's software renderer, where a colour above 1 showed wrapped around).
+//
 // Of the rewrites that keep the picture exact it takes those in plain floats
 // (exact_division.h's plasma_mod, a quotient by a power of two as a product
 // with its reciprocal, two exact products for a*7.): the driver's own

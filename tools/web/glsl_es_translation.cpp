@@ -332,7 +332,10 @@ private:
         out_ += name.lead + (name.text == "gl_FragColor" ? dialect_.colour_output : name.text);
         emit(expect("="));
         const Expression value = converted(names_[name.text], expression());
-        out_ += value.lead + value.body;
+        if (name.text == "gl_FragColor" && dialect_.clamped_colour)
+            out_ += value.lead + "clamp(" + value.body + ",0.,1.)";
+        else
+            out_ += value.lead + value.body;
         emit(expect(";"));
     }
 

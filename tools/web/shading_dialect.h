@@ -51,6 +51,11 @@ struct ShadingDialect {
     // translation closes it after the last of them, which must all come
     // before any other declaration. Empty: the uniforms stay as written.
     std::string uniform_block = {};
+    // Whether the colour is written clamped to 0..1, as a fixed-point
+    // framebuffer stores it: for a target that may draw into one that does
+    // not clamp (a floating-point one), where a text's colours above 1 (its
+    // dither level is 1.2) would reach the screen unclamped.
+    bool clamped_colour = false;
 };
 
 }  // namespace glsl_es
