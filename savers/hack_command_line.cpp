@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "project_version.h"
+
 namespace {
 
 constexpr unsigned long largest_delay = 10'000'000;  // ten seconds
@@ -54,6 +56,7 @@ const char usage_text[] =
     "                   draw nothing until power returns (pause, the default),\n"
     "                   or go on drawing (run)\n"
     "  -h, --help       show this text\n"
+    "  --version        show the version\n"
     "\n"
     "--root, --window, --window-id and --display draw over X11, also on a Wayland\n"
     "desktop; --overlay and --background never do, and take none of them. The\n"
@@ -167,6 +170,9 @@ HackOptions read_hack_command_line(int argc, char** argv, const char* hack_name,
             setenv("DISPLAY", argv[++i], 1);
         } else if (is_option(argument, "help") || std::strcmp(argument, "-h") == 0) {
             std::printf(usage_text, hack_name, hack_name, hack_name, effect_name);
+            std::exit(0);
+        } else if (is_option(argument, "version")) {
+            print_version_line(hack_name);
             std::exit(0);
         } else {
             std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", argv[0], argument);

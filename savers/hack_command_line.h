@@ -30,7 +30,8 @@ struct HackOptions {
 
 constexpr double background_max_fps = 30;
 
-// --help prints the usage and ends the process with 0, a bad command line
+// --help prints the usage and --version the project's version, each ending
+// the process with 0 where it stands on the line; a bad command line
 // ends it with 2: among them --overlay with --background, either with an
 // X11 option (--root, --window, --window-id, --display), a --max-fps outside
 // 0 < F <= 240, --on-battery without --background, and --end-overlay with

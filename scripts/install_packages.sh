@@ -1,9 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any are missing.
-# usage: install_packages.sh [--tests]   (--tests adds what the tests use)
+# usage: install_packages.sh [--tests] [--list] [--release NAME]
+#   --tests         adds what the tests use
+#   --list          prints the names instead of installing them
+#   --release NAME  the Debian release to name them for (bookworm, trixie,
+#                   sid); this machine's own by default
 set -eu
 
-build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev libegl-dev
+tests_too=0 list_only=0 release=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --tests) tests_too=1 ;;
+    --list) list_only=1 ;;
+    --release) [ $# -ge 2 ] || { echo "install_packages.sh: --release needs a name" >&2; exit 2; }; release=$2; shift ;;
+    *) echo "install_packages.sh: unknown option '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
+if [ -z "$release" ]; then
+  release=$(. /etc/os-release && echo "${VERSION_CODENAME:-sid}")
+fi
+case $release in
+  bookworm|trixie|sid|forky) ;;
+  *) echo "install_packages.sh: unknown release '$release' (bookworm, trixie or sid)" >&2; exit 2 ;;
+esac
+
+# libopengl-dev holds the OpenGL library CMake looks for; Debian 12's libgl-dev
+# brings it, Debian 13's no longer does.
+build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev libopengl-dev libegl-dev
        libwayland-dev wayland-protocols libxkbcommon-dev
        libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcli11-dev
        libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libwebp-dev
@@ -13,10 +37,14 @@ tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium fire
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
        xserver-xephyr libxinerama1:i386
        python3 lintian xscreensaver dbus-bin python3-dbusmock
-       gnome-shell gjs)
+       gnome-shell gjs debootstrap)
 
 wanted=("${build[@]}")
-[ "${1:-}" = "--tests" ] && wanted+=("${tests[@]}")
+[ $tests_too = 1 ] && wanted+=("${tests[@]}")
+if [ $list_only = 1 ]; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -32,4 +60,4 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-ar
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}" >/dev/null

@@ -72,7 +72,8 @@
 #                --on-battery run draws on battery
 #   layers-cannot-run  where it cannot run (no compositor; a compositor
 #                without a layer shell, weston's headless one) exit code 1
-#                and one line; command lines that do not go together exit
+#                and one line naming zwlr_layer_shell_v1, the protocol the
+#                layers need; command lines that do not go together exit
 #                code 2 and one line
 # Screenshots agree with the model at the output's pixel size, the effect
 # time fitted (screenshot_check).
@@ -712,7 +713,7 @@ for output in json.load(sys.stdin):
     ;;
   layers-cannot-run)
     for layer in --overlay --background; do
-      expect_one_line 1 "no Wayland compositor" \
+      expect_one_line 1 "no Wayland compositor with zwlr_layer_shell_v1" \
         env WAYLAND_DISPLAY=no-compositor-here "$copy" "$layer"
     done
     as_desktop_user weston --backend=headless-backend.so --socket=wayland-w \
@@ -723,7 +724,7 @@ for output in json.load(sys.stdin):
     done
     [ -S "$sway_work/run/wayland-w" ] || { cat "$sway_work/weston.log"; fail "weston did not start"; }
     for layer in --overlay --background; do
-      expect_one_line 1 "no layer shell" \
+      expect_one_line 1 "no layer shell (zwlr_layer_shell_v1)" \
         env WAYLAND_DISPLAY=wayland-w "$copy" "$layer"
     done
     while read -r text options; do

@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown program 'Ripple' (valid programs: " + program_names() + ")"},
         BadLine{{"--out", "a.png", "--", "--help"},
                 "unknown program '--help' (valid programs: " + program_names() + ")"},
+        BadLine{{"--out", "a.png", "--", "--version"},
+                "unknown program '--version' (valid programs: " + program_names() + ")"},
         BadLine{{"ripple", "swirl", "--out", "a.png"},
                 "one program at a time: 'ripple' and 'swirl' given"}));
 
@@ -384,15 +386,30 @@ INSTANTIATE_TEST_SUITE_P(Table, FramesStopMoving,
                                          StepAndRate{"swirl", 1000}, StepAndRate{"arcs", 0.5},
                                          StepAndRate{"ripple2", 240}));
 
-class HelpLine : public testing::TestWithParam<Arguments> {};
+// A line that asks for help or for the version, and which of the two it
+// asks for.
+struct AnswerLine {
+    Arguments arguments;
+    bool version;
+};
 
-TEST_P(HelpLine, AsksForHelp) {
-    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parse_render_options(GetParam())));
+class HelpOrVersionLine : public testing::TestWithParam<AnswerLine> {};
+
+TEST_P(HelpOrVersionLine, AsksForIt) {
+    const ParsedCommandLine parsed = parse_render_options(GetParam().arguments);
+    if (GetParam().version) EXPECT_TRUE(std::holds_alternative<VersionRequest>(parsed));
+    else EXPECT_TRUE(std::holds_alternative<HelpRequest>(parsed));
 }
 
-// Help wins even over mistakes elsewhere on the line.
-INSTANTIATE_TEST_SUITE_P(Table, HelpLine,
-                         testing::Values(Arguments{"--help"}, Arguments{"ripple", "-h"},
-                                         Arguments{"--bogus", "--size", "0x0", "--help"}));
+// Help and the version win even over mistakes elsewhere on the line; the
+// first of the two given is answered.
+INSTANTIATE_TEST_SUITE_P(
+    Table, HelpOrVersionLine,
+    testing::Values(AnswerLine{{"--help"}, false}, AnswerLine{{"ripple", "-h"}, false},
+                    AnswerLine{{"--bogus", "--size", "0x0", "--help"}, false},
+                    AnswerLine{{"--version"}, true},
+                    AnswerLine{{"--bogus", "--frames", "0", "--version"}, true},
+                    AnswerLine{{"--version", "--help"}, true},
+                    AnswerLine{{"-h", "--version"}, false}));
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "tools/render/render_options.h"
 #include "tools/render/usage_text.h"
 
+#include "project_version.h"
+
 namespace {
 
 constexpr int exit_failed = 1;
@@ -124,6 +126,10 @@ int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parse_render_options(arguments);
     if (std::holds_alternative<HelpRequest>(parsed)) {
         std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (std::holds_alternative<VersionRequest>(parsed)) {
+        print_version_line("plasma-render");
         return 0;
     }
     if (const auto* error = std::get_if<OptionError>(&parsed)) {

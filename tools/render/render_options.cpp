@@ -180,10 +180,12 @@ int first_unmoved_frame(const RenderOptions& options) {
 }  // namespace
 
 ParsedCommandLine parse_render_options(const std::vector<std::string>& arguments) {
-    // Help wins over everything else on the line, so it is looked for first.
+    // Help and the version win over everything else on the line, so they are
+    // looked for first; the first of them given is answered.
     for (const std::string& argument : arguments) {
         if (argument == "--") break;
         if (argument == "--help" || argument == "-h") return HelpRequest{};
+        if (argument == "--version") return VersionRequest{};
     }
 
     auto split = split_command_line(arguments);

@@ -33,13 +33,15 @@ struct RenderOptions {
 };
 
 struct HelpRequest {};
+struct VersionRequest {};
 
 // Why a command line was refused, as one line without the program's name.
 struct OptionError {
     std::string message;
 };
 
-using ParsedCommandLine = std::variant<RenderOptions, HelpRequest, OptionError>;
+using ParsedCommandLine =
+    std::variant<RenderOptions, HelpRequest, VersionRequest, OptionError>;
 
 // Reads the arguments after the program's own name. Touches nothing outside
 // its arguments, so every refusal is decided here, before anything is drawn;

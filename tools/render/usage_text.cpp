@@ -130,6 +130,7 @@ std::string usage_text() {
            "  --frames N         write N frames (1 to " +
            std::to_string(most_frames) + ")\n" + fps + quality +
            "  -h, --help         show this text\n"
+           "  --version          show the version\n"
            "\n"
            "Each file is written under a temporary name and renamed into place when\n"
            "complete; a sequence is made in a temporary folder and put in place when all\n"

@@ -19,8 +19,9 @@ constexpr InputSubscription programs_input = {true, true};
 
 const LinuxPlatform* chosen = nullptr;
 
-// The programs take no arguments, and nothing has been shown or changed
-// yet: starting over from the beginning with X11 forced leaves no trace of
+// A program that runs has been given no arguments (it answers --help and
+// --version and refuses anything else before this), and nothing has been
+// shown or changed yet: starting over from the beginning with X11 forced leaves no trace of
 // the attempt.
 void start_over_with_x11() {
     setenv(choice_variable, "x11", 1);

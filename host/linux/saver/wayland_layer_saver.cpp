@@ -94,6 +94,18 @@ void keep_keyboard() {
     }
 }
 
+// The Wayland system as the programs have it, but with the line of a
+// start-up that finds no compositor naming what the layers need of one: the
+// layer shell, where the programs' windows need xdg-shell.
+const LinuxPlatform& wayland_for_the_layers() {
+    static const LinuxPlatform platform = [] {
+        LinuxPlatform layers_platform = wayland_platform;
+        layers_platform.unreachable = "no Wayland compositor with zwlr_layer_shell_v1 to connect to";
+        return layers_platform;
+    }();
+    return platform;
+}
+
 bool any_ready() {
     const std::list<WaylandLayerSurface>& surfaces = saver().surfaces;
     return std::any_of(surfaces.begin(), surfaces.end(), wayland_layer_surface_ready);
@@ -105,7 +117,7 @@ void saver_surfaces_on_wayland_layer(SaverLayer layer) {
     LayerSaver& layers = saver();
     const bool overlay = layer == SaverLayer::overlay;
     layers.layer = overlay ? WaylandLayer::overlay : WaylandLayer::background;
-    choose_linux_platform(wayland_platform, overlay ? overlay_input : no_input);
+    choose_linux_platform(wayland_for_the_layers(), overlay ? overlay_input : no_input);
     WaylandSession& session = wayland_session();
     if (!session.layer_shell)
         exit_with_failure("the Wayland compositor offers no layer shell (zwlr_layer_shell_v1)");

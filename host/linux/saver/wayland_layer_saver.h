@@ -45,8 +45,8 @@ struct WaylandLayerSurface;
 // Connects to the compositor WAYLAND_DISPLAY names (or the default one),
 // makes Wayland the system behind the Win32 names and puts a surface on
 // every output. Never goes over to X11: without a compositor, or with one
-// that offers no layer shell (GNOME's), the process ends with one line
-// naming what is missing and exit code 1.
+// that offers no layer shell (GNOME's), the process ends with exit code 1
+// and one line naming the protocol it needs, zwlr_layer_shell_v1.
 void saver_surfaces_on_wayland_layer(SaverLayer layer);
 
 // Handles what the compositor sends, waiting until a surface is ready for a
