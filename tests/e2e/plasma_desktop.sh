@@ -35,7 +35,10 @@ plasma_pids=()
 start_plasma_desktop() {
   local count=$1 size=$2 scale=$3 width height
   width=${size%x*} height=${size#*x}
-  plasma_version=$(QT_QPA_PLATFORM=offscreen plasmashell --version 2>/dev/null | awk '{ print $2 }')
+  # plasmashell's own --version wants a display (Plasma 5) or a session bus
+  # (Plasma 6); the package's version is its version.
+  plasma_version=$(dpkg-query -W -f '${Version}' plasma-workspace 2>/dev/null |
+                   sed 's/^[0-9]*://; s/-[^-]*$//')
   plasma_major=${plasma_version%%.*}
   case "$plasma_major" in
     5|6) ;;

@@ -32,6 +32,16 @@ start_plasma_desktop "$count" "$size" "$scale" || fail "no Plasma desktop"
 echo "Plasma $plasma_version: $count output(s) of $size at scale $scale, ${output_width}x$output_height pixels each"
 install_wallpaper "$wallpapers" || fail "kpackagetool did not install the wallpaper"
 id=$(sed -n 's/.*"Id": "\(.*\)".*/\1/p' "$wallpapers/plasma$plasma_major/"*/metadata.json)
+# Plasma 5.27 draws through Qt 5, whose Wayland windows know whole scales
+# only: at a fractional scale plasmashell draws at the next whole one and
+# KWin scales its picture down onto the output, so the check holds the
+# output against the model drawn at that size and scaled as KWin scales it.
+scaled=()
+whole_scale=$(awk -v s="$scale" 'BEGIN { w = int(s); if (w < s) w++; print w }')
+if [ "$plasma_major" = 5 ] && [ "$whole_scale" != "$scale" ]; then
+  scaled=(--scaled-from "$((${size%x*} * whole_scale))x$((${size#*x} * whole_scale))")
+  echo "Qt 5 draws at scale $whole_scale: checked as ${scaled[1]} scaled down by KWin"
+fi
 
 # Chooses the wallpaper with the effect $1 on every desktop: another
 # wallpaper first, so that ours starts anew and reads its settings then.
@@ -44,22 +54,41 @@ choose() {
   })" >/dev/null
 }
 
-# Every output shows the effect within 60 s of its choice.
+# Waits until output $1 shows something else than the picture $2, and then
+# for Plasma's cross-fade from the wallpaper before to end (under a second):
+# a check of a picture that cannot agree searches through every effect
+# time, which takes long with a scaled picture.
+wait_for_change() {
+  local began
+  began=$(date +%s.%N)
+  while shoot_output "$1" "$plasma_work/now.png" && cmp -s "$2" "$plasma_work/now.png"; do
+    running_less_than "$began" 60 || return 0
+    sleep 0.3
+  done
+  sleep 2
+}
+
+# Every output shows the effect within 150 s of its choice.
 for effect in "${effects[@]}"; do
+  for output in $(seq 0 $((count - 1))); do
+    shoot_output "$output" "$plasma_work/before-$output.png"
+  done
   choose "$effect"
   chosen=$(date +%s.%N)
   for output in $(seq 0 $((count - 1))); do
     shot="$plasma_work/$effect-$output.png"
+    wait_for_change "$output" "$plasma_work/before-$output.png"
     until shoot_output "$output" "$shot" &&
-          "$check" "$effect" "$shot" "$(running_seconds "$chosen")" >"$plasma_work/check.out"; do
-      running_less_than "$chosen" 60 || {
+          "$check" "$effect" "$shot" "$(running_seconds "$chosen")" "${scaled[@]}" \
+            >"$plasma_work/check.out"; do
+      running_less_than "$chosen" 150 || {
         cat "$plasma_work/check.out"
         tail -20 "$plasma_work/plasmashell.log"
         [ -n "${PLASMA_KEEP_SHOTS:-}" ] && cp "$shot" "$PLASMA_KEEP_SHOTS/"
         fail "output $output does not show $effect"; }
       sleep 0.5
     done
-    echo "output $output: $(tail -1 "$plasma_work/check.out")"
+    echo "output $output: $(head -1 "$plasma_work/check.out")"
   done
 done
 echo "PASS"
