@@ -180,13 +180,9 @@ void expect_pixels_under_centres(const StagePair& stages, const ProgramEntry& ef
             // Rows upward: the picture's lowest row is the framebuffer's.
             const int x = static_cast<int>(std::floor((column + 0.5) * scale));
             const int y = static_cast<int>(std::floor((row + 0.5) * scale));
-            uint8_t model[4];
-            effect_model::to_rgba8(effect_model::evaluate(effect.model, x + 0.5f, y + 0.5f, a,
-                                                          picture_width, picture_height)
-                                       .written,
-                                   model);
             const uint8_t* shown = &rgba[(static_cast<size_t>(row) * width + column) * 4];
-            equal += std::equal(model, model + 3, shown);
+            equal += shows_model_pixel(shown, effect.model, a, x, y, picture_width,
+                                       picture_height);
         }
     EXPECT_GE(static_cast<double>(equal) / (width * height), required_exact_share)
         << effect.name << " in " << form << ", drawn smaller";
