@@ -7,6 +7,9 @@
 # output's screenshot must agree with the model of that effect at the
 # output's own pixels (screenshot_check, the effect time fitted within the
 # seconds since the wallpaper was chosen, so its clock started at 0 then).
+# Plasma 5.27 at a fractional scale draws at the next whole one, which KWin
+# scales down: its outputs are then held against the model at that size,
+# scaled (screenshot_check --scaled-from).
 #
 # usage: plasma_wallpaper_under_plasmashell.sh CHECK WALLPAPER_FOLDER COUNT WxH SCALE [EFFECT...]
 #   CHECK             the screenshot_check program

@@ -19,7 +19,6 @@ Rectangle {
     property alias effectName: picture.effectName
     property alias frameCap: picture.frameCap
     property alias animating: picture.animating
-    property alias framesDrawn: picture.framesDrawn
     readonly property alias effect: picture.effect
     property alias vertexShader: picture.vertexShader
     property alias fragmentShader: picture.fragmentShader
@@ -33,9 +32,6 @@ Rectangle {
         property int frameCap: 30
         // False stops the clock and the frames.
         property bool animating: true
-        // Frames asked for since the picture was made, for the tests and the
-        // benchmark to count.
-        property int framesDrawn: 0
 
         readonly property var effect: {
             for (var i = 0; i < Effects.effects.length; ++i)
@@ -72,7 +68,6 @@ Rectangle {
                 var now = Date.now();
                 picture.a = Math.fround(picture.a + (now - picture.lastTick) / 1000 * picture.effect.speed);
                 picture.lastTick = now;
-                picture.framesDrawn += 1;
             }
         }
     }
