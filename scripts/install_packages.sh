@@ -38,6 +38,13 @@ tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium fire
        xserver-xephyr libxinerama1:i386
        python3 lintian xscreensaver dbus-bin python3-dbusmock
        gnome-shell gjs debootstrap)
+# The Plasma wallpaper's tests on this machine's own Plasma (Debian 12:
+# 5.27, with Qt 5's Wayland platform, which no-recommends installs leave out);
+# a newer release's Plasma 6 runs them with its kpackagetool6.
+case $release in
+  bookworm) tests+=(plasma-workspace plasma-desktop kpackagetool5 qtwayland5 x11-apps) ;;
+  *) tests+=(plasma-workspace plasma-desktop kpackagetool6 qt6-wayland x11-apps) ;;
+esac
 
 wanted=("${build[@]}")
 [ $tests_too = 1 ] && wanted+=("${tests[@]}")
