@@ -30,14 +30,20 @@ ticks_per_second=$(getconf CLK_TCK)
 trap stop_plasma_desktop EXIT
 trap 'exit 130' INT TERM
 
-# Every frame plasmashell's windows render, in its log.
-export QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true"
+# Every frame plasmashell's windows render, in its log: Qt 5's render loop
+# times each frame ("Frame rendered ..."); Qt 6's threaded one says when its
+# render thread is done with one.
+if [ "$(dpkg-query -W -f '${Version}' plasma-workspace | sed 's/^[0-9]*://; s/\..*//')" = 5 ]; then
+  export QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true" frame_line="Frame rendered"
+else
+  export QT_LOGGING_RULES="qt.scenegraph.renderloop.debug=true" frame_line="(RT) - rendering done"
+fi
 start_plasma_desktop 1 1024x768 1 || exit 1
 install_wallpaper "$wallpapers" || exit 1
 id=$(sed -n 's/.*"Id": "\(.*\)".*/\1/p' "$wallpapers/plasma$plasma_major/"*/metadata.json)
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$plasmashell_pid/stat"; }
-frames() { grep -c "Frame rendered" "$plasma_work/plasmashell.log"; }
+frames() { grep -cF "$frame_line" "$plasma_work/plasmashell.log"; }
 
 # measure LABEL
 measure() {
