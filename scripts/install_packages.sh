@@ -31,13 +31,20 @@ build=(cmake make g++ pkg-config libx11-dev libxi-dev libxfixes-dev libgl-dev li
        libwayland-dev wayland-protocols libxkbcommon-dev
        libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libpng-dev libcli11-dev
        libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev libwebp-dev
-       g++-mingw-w64-i686 help2man dpkg-dev libsystemd-dev libglib2.0-bin)
+       g++-mingw-w64-i686 help2man dpkg-dev libsystemd-dev libglib2.0-bin qt6-shader-baker)
 tests=(libgtest-dev glslang-tools chromium chromium-driver python3-selenium firefox-esr xvfb xdotool x11-utils imagemagick openbox
        sway sway-backgrounds swayidle xwayland grim wtype weston kwin-wayland dbus-daemon
        wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
        xserver-xephyr libxinerama1:i386
        python3 lintian xscreensaver dbus-bin python3-dbusmock
        gnome-shell gjs debootstrap)
+# The Plasma wallpaper's tests on this machine's own Plasma (Debian 12:
+# 5.27, with Qt 5's Wayland platform, which no-recommends installs leave out);
+# a newer release's Plasma 6 runs them with its kpackagetool6.
+case $release in
+  bookworm) tests+=(plasma-workspace plasma-desktop kpackagetool5 qtwayland5 x11-apps) ;;
+  *) tests+=(plasma-workspace plasma-desktop kpackagetool6 qt6-wayland x11-apps) ;;
+esac
 
 wanted=("${build[@]}")
 [ $tests_too = 1 ] && wanted+=("${tests[@]}")

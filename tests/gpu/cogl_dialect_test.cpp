@@ -133,14 +133,9 @@ TEST(CoglDialect, DrawnSmallerEachPixelShowsThePicturesPixelUnderItsCentre) {
                 for (int i = 0; i < width; ++i) {
                     const int column = under_centre(i + 0.5);
                     const int row = downward ? under_centre(height - (r + 0.5)) : under_centre(r + 0.5);
-                    uint8_t model[4];
-                    effect_model::to_rgba8(
-                        effect_model::evaluate(effect.model, column + 0.5f, row + 0.5f, a,
-                                               picture_width, picture_height)
-                            .written,
-                        model);
                     const uint8_t* shown = &rgba[(static_cast<size_t>(r) * width + i) * 4];
-                    equal += std::equal(model, model + 3, shown);
+                    equal += shows_model_pixel(shown, effect.model, a, column, row,
+                                               picture_width, picture_height);
                 }
             EXPECT_GE(static_cast<double>(equal) / (width * height), required_exact_share)
                 << effect.name << (downward ? ", rows downward" : "");

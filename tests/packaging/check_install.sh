@@ -4,12 +4,20 @@
 # plasma-PROGRAM under libexec/xscreensaver/, each runnable, and their manual
 # pages, the hacks' descriptions, the web pages (one per program and the
 # gallery index.html), the GNOME Shell extension's folder and its settings
-# schema (which must compile), the copyright file and the changelog under
-# share/ (the extension in the form the build's PLASMA_SHELL_EXTENSION_FORM
-# names, its metadata claiming that form's GNOME Shell versions); and under bin/ a relative link plasma-PROGRAM to each hack, which runs it.
+# schema (which must compile), the Plasma wallpaper of the form the build
+# installs (PLASMA_WALLPAPER_FORM: every file of that form's folder, its
+# metadata naming its package structure), the copyright file and the
+# changelog under share/ (the extension in the form the build's
+# PLASMA_SHELL_EXTENSION_FORM names, its metadata claiming that form's GNOME
+# Shell versions); and under bin/ a relative link plasma-PROGRAM to each hack,
+# which runs it.
 # usage: check_install.sh BUILD_DIR
 set -u
 extension_uuid=plasma-effects@plasma.invalid
+wallpaper_id=invalid.plasma.effects
+wallpaper_form=$(sed -n 's/^PLASMA_WALLPAPER_FORM:[A-Z]*=//p' "$1/CMakeCache.txt")
+wallpaper_folder=$1/savers/kde_plasma/$wallpaper_form/$wallpaper_id
+[ -f "$wallpaper_folder/metadata.json" ] || { echo "FAIL: no wallpaper of the form '$wallpaper_form'"; exit 1; }
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
@@ -32,6 +40,7 @@ expected=$( (sed 's#^#./bin/#' "$1/programs.txt"; echo ./bin/plasma-render
     echo "./share/gnome-shell/extensions/$extension_uuid/$file"
   done
   echo ./share/glib-2.0/schemas/org.gnome.shell.extensions.plasma.gschema.xml
+  (cd "$wallpaper_folder" && find . -type f | sed "s#^\.#./share/plasma/wallpapers/$wallpaper_id#")
   echo ./share/doc/plasma/changelog.gz; echo ./share/doc/plasma/copyright) | sort | tr '\n' ' ')
 echo "installed: $installed"
 [ "$installed" = "$expected" ] || { echo "FAIL: expected $expected"; exit 1; }
@@ -40,6 +49,13 @@ grep -qF "\"shell-version\": [$versions]" \
   { echo "FAIL: the installed extension is not for GNOME Shell $versions"; exit 1; }
 glib-compile-schemas --strict --dry-run "$prefix/share/glib-2.0/schemas" ||
   { echo "FAIL: the installed settings schema does not compile"; exit 1; }
+metadata=$prefix/share/plasma/wallpapers/$wallpaper_id/metadata.json
+grep -q '"KPackageStructure": "Plasma/Wallpaper"' "$metadata" ||
+  { echo "FAIL: the wallpaper's metadata names no Plasma/Wallpaper structure"; exit 1; }
+if [ "$wallpaper_form" = plasma6 ]; then
+  grep -q '"X-Plasma-API-Minimum-Version": "6.0"' "$metadata" ||
+    { echo "FAIL: the Plasma 6 wallpaper's metadata does not ask for Plasma 6"; exit 1; }
+fi
 for file in "$prefix"/bin/* "$prefix"/libexec/xscreensaver/*; do
   [ -x "$file" ] || { echo "FAIL: $file is not executable"; exit 1; }
 done

@@ -64,6 +64,17 @@ bool matches_model(const PictureView& picture, effect_model::Program program, fl
     return difference_from_model(picture, program, a, column, row) <= tolerance;
 }
 
+bool shows_model_pixel(const uint8_t* shown, effect_model::Program program, float a, int column,
+                       int row, int width, int height) {
+    uint8_t model[4];
+    effect_model::to_rgba8(
+        effect_model::evaluate(program, column + 0.5f, row + 0.5f, a, static_cast<float>(width),
+                               static_cast<float>(height))
+            .written,
+        model);
+    return std::equal(model, model + 3, shown);
+}
+
 ModelComparison compare_with_model(const PictureView& picture, effect_model::Program program,
                                    float a, int tolerance) {
     ModelComparison comparison;

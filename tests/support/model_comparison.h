@@ -62,6 +62,13 @@ bool matches_model(const PictureView& picture, effect_model::Program program, fl
 // counts.
 float distance_to_index_step(float raw_value, effect_model::Program program);
 
+// Whether the colour `shown` (red, green, blue) is exactly the model's colour
+// of the pixel at (column, row), rows counted upward, of a picture of
+// width by height pixels at effect time a: for a picture drawn smaller,
+// whose pixels each show one of the picture's own.
+bool shows_model_pixel(const uint8_t* shown, effect_model::Program program, float a, int column,
+                       int row, int width, int height);
+
 // Prints up to `samples` pixels outside the tolerance, spread over the whole
 // list, and the rows and columns they span.
 void describe_outside(std::ostream& out, const ModelComparison& comparison, int samples);

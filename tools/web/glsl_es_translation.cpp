@@ -211,6 +211,7 @@ public:
 
     std::string translation_unit() {
         while (peek().kind != TokenKind::end) external_declaration();
+        close_uniform_block();
         out_ += peek().lead;
         return out_;
     }
@@ -241,6 +242,16 @@ private:
     void external_declaration() {
         Token qualifier{TokenKind::end, "", "", 0};
         if (peek().text == "uniform" || peek().text == "const") qualifier = take();
+        const bool block_member = qualifier.text == "uniform" && !dialect_.uniform_block.empty();
+        if (block_member) {
+            if (uniform_block_ == UniformBlock::closed)
+                fail("a uniform after other declarations, which no uniform block can hold",
+                     qualifier.offset);
+            if (uniform_block_ == UniformBlock::none) out_ += qualifier.lead + dialect_.uniform_block;
+            uniform_block_ = UniformBlock::open;
+        } else {
+            close_uniform_block();
+        }
         Type type;
         if (peek().kind != TokenKind::identifier || !type_keyword(peek().text, type))
             fail("a declaration expected, not '" + peek().text + "'", peek().offset);
@@ -254,8 +265,16 @@ private:
             block();
             return;
         }
-        if (!qualifier.text.empty()) emit(qualifier);
+        if (!qualifier.text.empty() && !block_member) emit(qualifier);
         declaration(!qualifier.text.empty(), qualifier.text == "uniform");
+    }
+
+    // Ends the uniform block, if one is open: the first declaration that is
+    // not a uniform, or the end of the text, comes after its members.
+    void close_uniform_block() {
+        if (uniform_block_ != UniformBlock::open) return;
+        out_ += "};";
+        uniform_block_ = UniformBlock::closed;
     }
 
     // type name [= value] {, name [= value]} ; the names of a uniform or
@@ -333,7 +352,10 @@ private:
         out_ += name.lead + (name.text == "gl_FragColor" ? dialect_.colour_output : name.text);
         emit(expect("="));
         const Expression value = converted(names_[name.text], expression());
-        out_ += value.lead + value.body;
+        if (name.text == "gl_FragColor" && dialect_.clamped_colour)
+            out_ += value.lead + "clamp(" + value.body + ",0.,1.)";
+        else
+            out_ += value.lead + value.body;
         emit(expect(";"));
     }
 
@@ -715,6 +737,8 @@ private:
     std::map<std::string, std::string> constant_scripts_;
     std::vector<FrameValue> frame_values_;
     std::string out_;
+    // Whether the dialect's uniform block has been opened and closed yet.
+    enum class UniformBlock { none, open, closed } uniform_block_ = UniformBlock::none;
 };
 
 }  // namespace

@@ -58,6 +58,17 @@ struct ShadingDialect {
     // The name written for the texts' main: another one where the target
     // calls the text's function from a main of its own.
     std::string entry_point = "main";
+    // For a language that has no uniforms outside a block (the Vulkan-style
+    // GLSL that Qt 6 bakes): the opening of the one uniform block, with the
+    // target's own members, that the texts' uniforms join as members; the
+    // translation closes it after the last of them, which must all come
+    // before any other declaration. Empty: the uniforms stay as written.
+    std::string uniform_block = {};
+    // Whether the colour is written clamped to 0..1, as a fixed-point
+    // framebuffer stores it: for a target that may draw into one that does
+    // not clamp (a floating-point one), where a text's colours above 1 (its
+    // dither level is 1.2) would reach the screen unclamped.
+    bool clamped_colour = false;
 };
 
 }  // namespace glsl_es
